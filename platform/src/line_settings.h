@@ -1,0 +1,11 @@
+/*
+ * line_settings.h - configures an open terminal device as raw 8N1.
+ */
+#pragma once
+
+namespace tvk {
+
+// Raw 8N1, no flow control, at bitsPerSecond; false if the driver refuses.
+bool applyLineSettings(int fd, int bitsPerSecond);
+
+}  // namespace tvk
