@@ -1,0 +1,257 @@
+// SECEditBuffer: the text of one document as a list of lines, with the
+// editor settings read from the profile, the file's line-end convention, the
+// language configuration used for colouring, and the undo list. Views work on
+// it directly; it knows nothing of windows and never throws. Operations
+// return 0 for success or a message number (edit_messages.h); file
+// operations return an errno value for failures of the system.
+//
+// The implementation is split by concern: edit_buffer.cpp (life cycle,
+// settings, line list), edit_columns.cpp (column arithmetic, line ends,
+// splitting text into lines), edit_primitives.cpp (editing), edit_extract.cpp
+// (GetText and friends), edit_file.cpp (reading and writing),
+// edit_language.cpp and edit_classify.cpp (language and colouring),
+// edit_undo.cpp (undo list).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "edit_line.h"
+#include "edit_messages.h"
+#include "edit_profile.h"
+#include "edit_undo.h"
+#include "ini_file.h"
+
+struct SECEditSearch;  // a find request, declared with the search code
+
+// One slot of the keyword hash table; an empty slot has an empty text.
+struct SECEditKeywordSlot {
+    char text[24];
+    int32_t length;
+    int32_t color;  // -1 until first looked up
+};
+constexpr int SECEditKeywordSlots = 2048;
+
+// Attribute bits of one display column, as classified for painting.
+enum SECEditAttribute : uint8_t {
+    SECEditAttrText = 2,
+    SECEditAttrKeyword = 4,
+    SECEditAttrString = 8,
+    SECEditAttrComment = 0x10,
+};
+
+// A keyword found while classifying a line: its columns and colour.
+struct SECEditKeywordRun {
+    int start;
+    int end;  // one past the last column
+    uint32_t color;
+};
+
+class SECEditBuffer {
+public:
+    // Reads its settings from profile, or from SECEditAppProfile() when null.
+    // The profile must outlive the buffer.
+    explicit SECEditBuffer(SECEditProfile* profile = nullptr);
+    virtual ~SECEditBuffer();
+    SECEditBuffer(const SECEditBuffer&) = delete;
+    SECEditBuffer& operator=(const SECEditBuffer&) = delete;
+
+    // --- Virtual operations (a derived buffer may replace any of them) ---
+    virtual int IsModified();
+    virtual void SetModified(int modified);
+    virtual void SetLockFiles(int lock);
+    virtual int GetLockFiles();
+    virtual void SetReadOnly(int readOnly);
+    virtual int IsReadOnly();
+    virtual void SetWordWrap(int wrap);
+    virtual int GetWordWrap();
+    virtual void SetInsertMode(int insert);
+    virtual int GetInsertMode();
+    virtual void SetTabSize(int size);  // below 1 counts as 1
+    virtual int GetTabSize();
+    // Offset of the first comment start in text (kind set), or -1.
+    virtual int FindCommentStart(const char* text, int length, int* kind);
+    // Length of the comment of the given kind that begins at text.
+    virtual int FindCommentEnd(const char* text, int length, int kind);
+    // Next keyword at or after *cursor in a NUL-terminated text: 1 and the
+    // word's start and end relative to the cursor passed in; the cursor moves
+    // to the word. foundKeywordColor gets the keyword's colour.
+    virtual int FindKeyword(const char** cursor, int* start, int* end);
+    virtual int LoadKeywords();
+    virtual bool IsInComment(SECEditLine* line, const char* start, const char* end,
+                             const char* other);
+    virtual bool LineStartsInComment(SECEditLine* line, int* kind);
+    virtual void LoadLanguage();
+
+    // --- Settings ---
+    void LoadSettings();  // language first, then the editor values of profileSection
+    SECEditProfile& Profile() { return *profile_; }
+    // Where messages shown during an operation go (null: nowhere).
+    void SetMessageSink(SECEditMessageSink* sink) { messageSink_ = sink; }
+
+    // --- Line list ---
+    SECEditLine* NewLine(int size);
+    int FreeLine(SECEditLine* line);
+    void FreeLines(SECEditLine* line);
+    int GrowLine(SECEditLine* line, int size);
+    void LinkAfter(SECEditLine* newLine, SECEditLine* line);
+    static SECEditLine* FirstLine(SECEditLine* line, int* walked = nullptr);
+    static SECEditLine* LastLine(SECEditLine* line);
+    SECEditLine* GetLine(int n);
+    static int GetLineNumber(const SECEditLine* line) { return line->number; }
+    int Renumber(SECEditLine* line);
+    // Offset of the line's text end: its length without a trailing line end.
+    int TextEnd(const SECEditLine* line) const;
+
+    // --- Column arithmetic ---
+    int OffsetToColumn(const SECEditLine* line, int offset) const;
+    int ColumnToOffset(const SECEditLine* line, int column) const;
+    int StringWidth(const char* text, int count) const;
+    int FitWidth(const char* text) const;
+
+    // --- Line ends ---
+    static int DetectLineEnd(const char* text, int n);
+    void SetLineEndType(int code);
+    // Rewrites every line end of text into those of code; returns the length.
+    int ConvertLineEnds(std::string& text, int code);
+    // An unlinked chain of new lines from a NUL-terminated text, null when
+    // empty. Lines wider than the maximum are cut (message 22610, once).
+    SECEditLine* SplitIntoLines(const char* text);
+    SECEditLine* SplitIntoLines(const char* text, int length);
+
+    // --- Editing primitives (each fails with 22575 on a read-only buffer;
+    // record 1 appends an undo entry) ---
+    int InsertChar(SECEditPos pos, char c, int insert, int record);
+    int InsertString(SECEditPos pos, const char* text, int insert, int record);
+    int DeleteChar(SECEditPos pos, int record);
+    int DeleteChars(SECEditPos pos, int count, int record);
+    int SplitLine(SECEditPos pos, int record);
+    int JoinLines(SECEditPos pos, int record);
+    int DeleteRange(SECEditPos start, SECEditPos end, int record);
+    int DeleteColumnBlock(SECEditPos corner1, SECEditPos corner2, int record);
+    int InsertText(SECEditPos pos, const char* text, int length, int record,
+                   int* outLength = nullptr);
+    int InsertColumnText(SECEditPos pos, const char* text, int length, int record);
+    int PadToPosition(SECEditPos& pos, int record);
+
+    // --- Extracting text ---
+    std::string GetText(SECEditPos start, SECEditPos end);
+    std::string GetColumnText(SECEditPos corner1, SECEditPos corner2);
+    static std::string ExpandTabs(const char* text, int length, int tabSize, int lineEndLength);
+    static bool IsBefore(SECEditPos a, SECEditPos b);
+
+    // --- Files ---
+    int LoadFile(const char* path);
+    int SaveFile(const char* path);
+    int ReadLines(int fd, char* block, int blockSize);
+    int InsertFile(SECEditPos& pos, const char* path, int record);
+
+    // --- Language ---
+    void LoadCharTables();
+    int AddCommentPair(const char* start, const char* end);
+    bool IsWordChar(unsigned char c) const;
+    const char* NextWord(const char* text, int* length) const;
+    static int KeywordHash(const char* text, int length);
+    uint32_t KeywordColor(const char* keyword);
+    static uint32_t ParseColor(const char* text);
+    const char* FindFirst(std::string& delimiter, const char* text, int length);
+    static const char* FindLast(const std::string& delimiter, const char* text, int length);
+    static bool InQuotes(const char* text, int position);
+    // Classifies one line with tabs expanded (NUL-terminated, line end
+    // removed): attrs gets one SECEditAttribute combination per byte, and
+    // keywords the keywords in the order found. Does nothing with colouring off.
+    void ClassifyLine(SECEditLine* line, const char* expanded, int length,
+                      std::vector<uint8_t>& attrs, std::vector<SECEditKeywordRun>& keywords);
+    // The colour of a column with the given attribute (keyword columns take
+    // the colour of their keyword run).
+    uint32_t AttributeColor(uint8_t attr) const;
+
+    // --- Undo ---
+    int RecordUndo(const SECEditUndoEntry& entry, const char* text);
+    int UndoGroup(int open);
+    int Undo();
+    int Redo();
+    bool CanUndo() const { return undoPosition != 0; }
+    bool CanRedo() const { return undoCount != 0 && undoPosition < undoCount; }
+    void ResetUndo();
+
+    // --- Search (defined with the search code) ---
+    int FindText(SECEditPos& start, SECEditPos end, SECEditSearch& request);
+
+    // --- State (fields in the order the engine declares them) ---
+    std::vector<std::pair<std::string, std::string>> commentPairs;  // kinds 3, 4, ...
+    SECEditLine* head = nullptr;
+    SECEditUndoEntry* undoEntries = nullptr;  // SECEditUndoCapacity entries, one block
+    int autoIndent = 1;
+    int bookmarkCount = 0;
+    // invariant: 0 <= undoPosition <= undoCount <= SECEditUndoCapacity
+    int undoPosition = 0;
+    int undoCount = 0;
+    uint32_t groupStamp = 0;
+    int lockHandle = -1;  // read descriptor holding the file's lock, -1 when none
+    int lineEndLength = 2;
+    char lineEnd[4] = {'\r', '\n', 0, 0};
+    int lineCount = 1;
+    int modified = 0;
+    int readOnly = 0;
+    int wordWrap = 0;
+    int tabSize = 3;  // invariant: >= 1
+    int keepTabs = 1;
+    int showTabs = 0;
+    int insertMode = 1;
+    int lockFiles = 0;
+    int lineEndType = 0;
+    std::string fontName = "Courier New";
+    int fontSize = 9;
+    int fontWeight = 400;
+    int fontItalic = 0;
+    int charSet = 0;
+    int colouring = 0;
+    int caseSensitive = 0;
+    uint32_t keywordColor = 0xFF0000;
+    uint32_t foundKeywordColor = 0;
+    uint32_t quoteColor = 0x0000FF;
+    uint32_t commentColor = 0x008000;
+    uint32_t textColor = 0;
+    uint32_t backgroundColor = 0xFFFFFF;
+    std::string profileSection;
+    std::string keywordFile;
+    void* focusView = nullptr;  // the view that last had the focus (painting)
+    bool wordChars[256] = {};
+    bool terminatorChars[256] = {};
+    bool startChars[256] = {};
+    std::unique_ptr<SECEditKeywordSlot[]> keywordTable;  // null until loaded
+    std::string commentStart1, commentEnd1, commentStart2, commentEnd2;
+    std::string keywordSection = "Keywords";
+
+private:
+    // edit_buffer.cpp
+    void Notify(int id, const std::string& text);
+    // edit_columns.cpp
+    SECEditLine* SplitPiece(const char*& text, const char* end, bool& reported);
+    // edit_primitives.cpp
+    int InsertCharAt(SECEditPos pos, char c, int insert, int record);
+    void EnsureLineEnd(SECEditLine* line);
+    int PadLine(SECEditPos& pos);
+    void RemoveLineEnd(SECEditLine* line);
+    void RenumberFrom(SECEditLine* line);
+    int JoinLinesUnchecked(SECEditPos pos, int record);
+    int LinkChainInto(SECEditPos pos, SECEditLine* chain, int record, int* outLength);
+    void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);
+    // edit_file.cpp
+    void ReleaseLock();
+    int AppendChain(SECEditLine* last, SECEditLine* chain);
+    // edit_language.cpp
+    const IniFile* KeywordIni();
+    bool IsLineCommentStart(const char* text, int length, const char* other);
+    // edit_undo.cpp
+    void UndoEntry(const SECEditUndoEntry& entry);
+    void RedoEntry(const SECEditUndoEntry& entry);
+    void DropOldestUndo();
+
+    SECEditProfile* profile_;
+    SECEditMessageSink* messageSink_ = nullptr;
+    std::unique_ptr<IniFile> keywordIni_;  // the keyword file, parsed once per LoadLanguage
+};
