@@ -1,0 +1,97 @@
+/*
+ * receive_ring.cpp - the receive ring: every received byte, in order, until
+ * the client takes it (SarnGetRawCharBlock) or a wait consumes it.
+ *
+ * One slot always stays free, so equal indexes mean empty. The receive thread
+ * writes under the ring lock; the level and pending checks read the indexes
+ * without it and may be a byte out of date.
+ */
+#include <atomic>
+
+#include "link.h"
+#include "receive_path.h"
+#include "sarn.h"
+
+namespace sarn {
+namespace {
+
+unsigned char ring[kRingSize];
+// invariant: both indexes < kRingSize; read == write means empty
+std::atomic<std::size_t> readIndex{0};
+std::atomic<std::size_t> writeIndex{0};
+
+std::size_t next(std::size_t index) {
+    return (index + 1) % kRingSize;
+}
+
+// Takes bytes; the ring lock must be held.
+std::size_t takeLocked(unsigned char* buffer, std::size_t size) {
+    std::size_t read = readIndex.load(std::memory_order_relaxed);
+    std::size_t write = writeIndex.load(std::memory_order_acquire);
+    std::size_t count = 0;
+    while (count < size && read != write) {
+        buffer[count++] = ring[read];
+        read = next(read);
+    }
+    readIndex.store(read, std::memory_order_release);
+    return count;
+}
+
+}  // namespace
+
+bool ringEmpty() {
+    return readIndex.load(std::memory_order_acquire) == writeIndex.load(std::memory_order_acquire);
+}
+
+std::size_t ringLevel() {
+    std::size_t read = readIndex.load(std::memory_order_acquire);
+    std::size_t write = writeIndex.load(std::memory_order_acquire);
+    return (write + kRingSize - read) % kRingSize;
+}
+
+std::size_t ringTake(unsigned char* buffer, std::size_t size) {
+    if (!buffer || size == 0)
+        return 0;
+    BoundedLock lock(ringLock());
+    return lock.owns() ? takeLocked(buffer, size) : 0;
+}
+
+void ringClear() {
+    BoundedLock lock(ringLock());
+    if (!lock.owns())
+        return;
+    readIndex.store(0, std::memory_order_release);
+    writeIndex.store(0, std::memory_order_release);
+}
+
+void ringAppendLocked(const unsigned char* bytes, std::size_t count) {
+    std::size_t write = writeIndex.load(std::memory_order_relaxed);
+    std::size_t read = readIndex.load(std::memory_order_acquire);
+    for (std::size_t i = 0; i < count && next(write) != read; ++i) {
+        ring[write] = bytes[i];
+        write = next(write);
+    }
+    writeIndex.store(write, std::memory_order_release);
+}
+
+void ringDiscardLocked() {
+    writeIndex.store(readIndex.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+}  // namespace sarn
+
+extern "C" {
+
+SARN_API int SarnGetRawCharBlock(unsigned char* buffer, unsigned int size) {
+    return static_cast<int>(sarn::ringTake(buffer, size));
+}
+
+SARN_API int SarnInCharPending(void) {
+    return sarn::ringEmpty() ? 0 : 1;
+}
+
+SARN_API int SarnInBufferLevel(void) {
+    return static_cast<int>(sarn::ringLevel());
+}
+
+}  // extern "C"
