@@ -91,7 +91,7 @@ bool HostLine::wait_hang_up(std::chrono::milliseconds wait) {
     }
 }
 
-std::string exchange(HostLine& line, std::string_view bytes) {
+std::string talk(HostLine& line, std::string_view bytes) {
     line.write(bytes);
     return line.read_quiet();
 }

@@ -31,6 +31,6 @@ class HostLine {
 };
 
 // Writes bytes, then returns what the board answered within a quiet time.
-std::string exchange(HostLine& line, std::string_view bytes);
+std::string talk(HostLine& line, std::string_view bytes);
 
 }  // namespace boardsim::testing
