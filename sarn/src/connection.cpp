@@ -60,6 +60,12 @@ bool openAndConfigurePort() {
     return true;
 }
 
+void discardUnread() {
+    BoundedLock lock(ringLock());
+    if (lock.owns())
+        ringDiscardLocked();
+}
+
 void clearHexQueue() {
     BoundedLock lock(textLock());
     if (lock.owns())
@@ -134,16 +140,15 @@ SARN_API int SarnConnect(void) {
     return openAndConfigurePort() ? 1 : 0;
 }
 
+// Unread data is discarded; when connected, again after the receive thread
+// ended, so that no chunk it delivered meanwhile outlives the connection.
 SARN_API void SarnDisconnect(void) {
-    {
-        BoundedLock lock(ringLock());
-        if (lock.owns())
-            ringDiscardLocked();
-    }
+    discardUnread();
     if (!isConnected())
         return;
     connected.store(0);
     stopReceiveThread();  // returns once the thread has ended
+    discardUnread();
     port.setDtr(false);
     port.purge();
     port.close();
