@@ -1,0 +1,72 @@
+// interpreter_bootstrap.cpp - monitor bootstrap, interpreter download, start.
+#include "interpreter_bootstrap.h"
+
+#include "tty_edit.h"
+#include "tty_settings.h"
+#include "user_prompts.h"
+
+#include <sarn.h>
+#include <QDir>
+#include <QFile>
+
+namespace interpreter_bootstrap {
+namespace {
+
+constexpr int kReportBufferSize = 256;  // the library's report is at most 254 characters
+constexpr char kStartInterpreter = 'g';
+
+QString lastReport() {
+    char report[kReportBufferSize] = {};
+    SarnGetLastReport(report);
+    report[kReportBufferSize - 1] = '\0';
+    return QString::fromLatin1(report);
+}
+
+int failBootstrap(QWidget* dialogParent) {
+    UserPrompts::current().beep(UserPrompts::Beep::Stop);
+    UserPrompts::current().ask(
+        dialogParent,
+        {lastReport() + QStringLiteral("\r\n\r\nPress RESET on the board and try again"),
+         QStringLiteral("Error - Bootstrap failed."), QMessageBox::Ok, QMessageBox::Critical});
+    return 0;
+}
+
+int failInterpreterDownload(QWidget* dialogParent) {
+    UserPrompts::current().ask(
+        dialogParent, {QStringLiteral("Cannot download kboot.hex"), QStringLiteral("Error"),
+                       QMessageBox::Ok, QMessageBox::Critical});
+    UserPrompts::current().beep(UserPrompts::Beep::Stop);
+    return 0;
+}
+
+}  // namespace
+
+QString imagePath(const QString& directory, const QString& fileName) {
+    if (directory.isEmpty())
+        return fileName;
+    const QString separator = QDir::separator();
+    return directory.endsWith(separator) ? directory + fileName : directory + separator + fileName;
+}
+
+int run(CTtyEdit& terminal, QWidget* dialogParent, char handshake, const QString& scriptName,
+        const QString& monitorName, const QString& programName) {
+    terminal.appendBytes("Bootstrapping...  ");
+    const QString directory = tty_settings::readString("directory");
+    QByteArray script = QFile::encodeName(imagePath(directory, scriptName));
+    QByteArray monitor = QFile::encodeName(imagePath(directory, monitorName));
+    QByteArray program = QFile::encodeName(imagePath(directory, programName));
+    QByteArray interpreter = QFile::encodeName(imagePath(directory, kInterpreterImage));
+
+    if (!SarnBootstrapAndDownloadMonitor(handshake, script.data(), monitor.data(), program.data()))
+        return failBootstrap(dialogParent);
+    terminal.appendBytes("OK\r\n");
+    terminal.appendBytes("Downloading the DRUVO interpreter. Please wait...  ");
+    if (!SarnDownload(interpreter.data()))
+        return failInterpreterDownload(dialogParent);
+    terminal.appendBytes("OK\r\nType \"help\" for instructions...\r\n");
+    SarnSendChar(kStartInterpreter);
+    terminal.setFocus();
+    return 1;
+}
+
+}  // namespace interpreter_bootstrap

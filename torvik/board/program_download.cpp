@@ -1,0 +1,216 @@
+// program_download.cpp - the numbered-line download, paced by delays, the
+// board's echo and its prompt.
+#include "program_download.h"
+
+#include "precise_pause.h"
+#include "tty_edit.h"
+#include "tty_settings.h"
+#include "user_prompts.h"
+
+#include <platform/winmsg.h>
+#include <sarn.h>
+#include <QFile>
+
+namespace {
+
+constexpr unsigned int kWaitedByteMessage = 0x402;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+DownloadPacing DownloadPacing::fromStore() {
+    DownloadPacing pacing;
+    pacing.charDelayMs = tty_settings::readInt("char delay", tty_settings::kDefaultCharDelay);
+    pacing.lineDelayMs = tty_settings::readInt("line delay", tty_settings::kDefaultLineDelay);
+    pacing.waitForPrompt =
+        tty_settings::readInt("wait for '>'", tty_settings::kDefaultWaitForPrompt) != 0;
+    return pacing;
+}
+
+// One running download: owns the window its waits report bytes to, keeps
+// the terminal from reading the line, and listens for Escape.
+class ProgramDownload::Session {
+  public:
+    enum class Awaiting { LineFeed, Prompt };
+
+    explicit Session(CTtyEdit& terminal) : terminal_(terminal) {
+        window_ = tvk::registerWindow(&Session::handleMessage, this);
+        terminal_.setReaderPaused(true);
+        escape_ =
+            QObject::connect(&terminal_, &CTtyEdit::escapePressed, [this] { stopped_ = true; });
+    }
+
+    ~Session() {
+        QObject::disconnect(escape_);
+        tvk::unregisterWindow(window_);
+        terminal_.setReaderPaused(false);
+    }
+
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool stopped() const { return stopped_; }
+
+    // Waits for a byte; the bytes taken on the way are shown in the
+    // terminal, except the awaited one. True when it came.
+    bool waitFor(Awaiting what, int timeoutMs) {
+        awaiting_ = what;
+        const char value = what == Awaiting::LineFeed ? '\n' : '>';
+        const bool seen = SarnWaitFor(value, window_, timeoutMs) == 0;
+        showWaitedBytes();
+        return seen;
+    }
+
+    void handleOneMessage() { tvk::pumpOne(); }
+
+  private:
+    static std::intptr_t handleMessage(void* context, tvk::WindowHandle, unsigned int message,
+                                       std::uintptr_t wparam, std::intptr_t) {
+        if (message == kWaitedByteMessage)
+            static_cast<Session*>(context)->takeWaitedByte(static_cast<char>(wparam & 0xFF));
+        return 0;
+    }
+
+    void takeWaitedByte(char byte) {
+        // The line's own CR LF is written as "\r\n" once acknowledged; the
+        // prompt as "> ". Everything else the board sent is shown as is.
+        const bool lineEnd = awaiting_ == Awaiting::LineFeed && (byte == '\r' || byte == '\n');
+        const bool prompt = awaiting_ == Awaiting::Prompt && byte == '>';
+        if (!lineEnd && !prompt)
+            waited_.append(byte);
+    }
+
+    void showWaitedBytes() {
+        if (waited_.isEmpty())
+            return;
+        terminal_.appendBytes(waited_);
+        waited_.clear();
+    }
+
+    CTtyEdit& terminal_;
+    tvk::WindowHandle window_ = 0;
+    QMetaObject::Connection escape_;
+    Awaiting awaiting_ = Awaiting::LineFeed;
+    QByteArray waited_;
+    bool stopped_ = false;
+};
+
+ProgramDownload::ProgramDownload(CTtyEdit& terminal, QWidget* dialogParent)
+    : terminal_(terminal), dialogParent_(dialogParent) {}
+
+QString ProgramDownload::askForFile() {
+    return UserPrompts::current().openFileName(dialogParent_, UserPrompts::basicFiles());
+}
+
+int ProgramDownload::reportOpenFailure(const QString& path) {
+    UserPrompts::current().ask(dialogParent_, {QStringLiteral("Cannot open \"%1\"").arg(path),
+                                               QStringLiteral("Error - file open"), QMessageBox::Ok,
+                                               QMessageBox::Critical});
+    UserPrompts::current().beep(UserPrompts::Beep::Stop);
+    terminal_.setFocus();
+    return 0;
+}
+
+bool ProgramDownload::askToContinue() {
+    UserPrompts::current().beep(UserPrompts::Beep::Exclamation);
+    const auto answer = UserPrompts::current().ask(
+        dialogParent_,
+        {QStringLiteral("Cannot load file\nContinue?\n\n(Try increasing the delays)"),
+         QStringLiteral("Error : communications"), QMessageBox::Yes | QMessageBox::No,
+         QMessageBox::Warning});
+    return answer == QMessageBox::Yes;
+}
+
+int ProgramDownload::run(const QString& givenPath) {
+    const QString path = givenPath.isEmpty() ? askForFile() : givenPath;
+    if (path.isEmpty())
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return reportOpenFailure(path);
+    const QByteArray program = file.readAll();
+    file.close();
+    return send(program, DownloadPacing::fromStore());
+}
+
+int ProgramDownload::countLines(const QByteArray& program) {
+    const int lineFeeds = int(program.count('\n'));
+    return lineFeeds + (!program.isEmpty() && !program.endsWith('\n') ? 1 : 0);
+}
+
+int ProgramDownload::send(const QByteArray& program, const DownloadPacing& pacing) {
+    using precise_pause::Clock;
+    Session session(terminal_);
+    const int lineCount = countLines(program);
+    int line = 1;
+    auto report = [&](int current) {
+        if (progress_)
+            progress_(current, current == 0 ? 0 : lineCount);
+    };
+    if (lineCount > 0)
+        report(line);
+
+    bool lineStart = true;
+    qsizetype at = 0;
+    const qsizetype size = program.size();
+    int result = 1;
+    while (at < size && result == 1) {
+        if (lineStart) {
+            while (at < size && isBlank(program[at]))
+                ++at;
+            if (at < size && isDigit(program[at])) {
+                lineStart = false;
+            } else {
+                // Not a program line: only its line end goes out.
+                while (at < size && program[at] != '\n')
+                    ++at;
+                if (at == size)
+                    break;
+            }
+        }
+        const char c = program[at++];
+        if (c == '\r')
+            continue;
+        if (c != '\n') {
+            SarnSendChar(c);
+            if (pacing.charDelayMs != 0) {
+                const auto sentAt = Clock::now();
+                session.handleOneMessage();
+                precise_pause::waitFrom(sentAt, pacing.charDelayMs);
+            }
+            if (session.stopped())
+                result = 0;
+            continue;
+        }
+        // Line end.
+        lineStart = true;
+        SarnSendChar('\r');
+        if (!session.waitFor(Session::Awaiting::LineFeed, kAckTimeoutMs)) {
+            if (session.stopped() || !askToContinue())
+                result = 0;
+        } else {
+            const auto acknowledgedAt = Clock::now();
+            terminal_.appendBytes("\r\n");
+            precise_pause::waitFrom(acknowledgedAt, pacing.lineDelayMs);
+            if (pacing.waitForPrompt) {
+                session.waitFor(Session::Awaiting::Prompt, kPromptTimeoutMs);
+                terminal_.appendBytes("> ");
+            }
+            session.handleOneMessage();
+        }
+        if (session.stopped())
+            result = 0;
+        if (++line <= lineCount)
+            report(line);
+    }
+    report(0);
+    terminal_.setFocus();
+    return result;
+}

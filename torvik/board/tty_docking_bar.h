@@ -1,0 +1,89 @@
+// tty_docking_bar.h - TtyDockingBar, the docking window "TTY": the program's
+// terminal on the board's serial line and owner of its connection.
+//
+// It connects when it is created (port and baud code from the settings
+// store, raw-character notification 0x501 to its terminal), reconnects when
+// the connection settings change, disconnects when it is destroyed and then
+// stores the terminal's font and colours. The program download and the
+// interpreter bootstrap run through it and write into its terminal.
+//
+// Questions and messages go through UserPrompts (tests install scripted
+// answers before creating the bar).
+#pragma once
+
+#include "log_font.h"
+
+#include <QDockWidget>
+
+class CTtyEdit;
+class DownloadableDocument;
+class QMainWindow;
+
+class TtyDockingBar : public QDockWidget {
+    Q_OBJECT
+  public:
+    // Command posted when the user retries a failed connect: the frame opens
+    // the connection dialog ("TTY Connection").
+    static constexpr int kTtyConnectionCommand = 32781;
+    static constexpr char kHandshake = static_cast<char>(0xC5);
+
+    explicit TtyDockingBar(QMainWindow* parent);
+    ~TtyDockingBar() override;
+
+    // Connects again with the stored port and baud code; asks first when
+    // the port changed while connected. Returns the new connected state.
+    int reconnect();
+    int connected() const { return connected_; }
+
+    LogFont logFont() const { return logFont_; }
+    void setLogFont(const LogFont& font);
+    // Colours as red | green << 8 | blue << 16.
+    int textColor() const { return textColor_; }
+    void setTextColor(int color);
+    int backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(int color);
+
+    // Cleared by "Default Settings": destruction then stores nothing.
+    void setSaveSettings(bool save) { saveSettings_ = save; }
+
+    CTtyEdit* terminal() const { return terminal_; }
+    void appendText(const char* text);
+    void clearTerminal();
+    void showDisconnectedMark();
+
+    // Sends a BASIC program to the board; an empty path asks for a file.
+    // 1 when the whole file went out, 0 when cancelled or stopped.
+    int download(const QString& path = {});
+    // Sends the file of the active editor document, offering to save it.
+    int downloadDocument(DownloadableDocument& document);
+    // Bootstraps the interpreter with the board model's image files (names
+    // in the program directory). 1 when the interpreter runs.
+    int bootstrap(char handshake, const QString& scriptName, const QString& monitorName,
+                  const QString& programName);
+
+  signals:
+    // A command for the frame, posted by the bar (Retry after a failed
+    // connect posts kTtyConnectionCommand).
+    void commandPosted(int commandId);
+    // Progress of a running download, for the status bar.
+    void downloadProgress(const QString& message);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void applyFont();
+    void applyColors();
+    void reportConnectFailure();
+    void showProgress(int line, int lineCount);
+    bool saveBeforeDownload(DownloadableDocument& document);
+    QWidget* dialogParent();
+
+    bool saveSettings_ = true;
+    int textColor_ = 0;
+    int backgroundColor_ = 0;
+    CTtyEdit* terminal_ = nullptr;
+    LogFont logFont_;
+    int connected_ = 0;
+    bool busy_ = false;  // a download or bootstrap runs (they don't nest)
+};

@@ -1,0 +1,182 @@
+// tty_edit.cpp - the terminal control: keys to the board, the board's bytes
+// onto the screen.
+#include "tty_edit.h"
+
+#include <sarn.h>
+#include <QKeyEvent>
+#include <QMetaMethod>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+constexpr char kEscapeByte = 0x1B;
+
+bool isCtrlOnly(const QKeyEvent* event) {
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    return mods == Qt::ControlModifier;
+}
+
+bool isCancelKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_X && isCtrlOnly(event);
+}
+
+// The byte of a key whose character Qt may not report (Return, Backspace,
+// Tab, Escape, Ctrl+letter); 0 when the key has no such byte.
+char controlByteOfKey(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return '\r';
+        case Qt::Key_Backspace:
+            return '\b';
+        case Qt::Key_Tab:
+            return '\t';
+        case Qt::Key_Escape:
+            return kEscapeByte;
+        default:
+            break;
+    }
+    if (isCtrlOnly(event) && event->key() >= Qt::Key_A && event->key() <= Qt::Key_Z)
+        return static_cast<char>(event->key() - Qt::Key_A + 1);
+    return 0;
+}
+
+}  // namespace
+
+CTtyEdit::CTtyEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName(QStringLiteral("ttyEdit"));
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setUndoRedoEnabled(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    window_ = tvk::registerWindow(&CTtyEdit::handleMessage, this);
+}
+
+CTtyEdit::~CTtyEdit() {
+    tvk::unregisterWindow(window_);
+}
+
+std::intptr_t CTtyEdit::handleMessage(void* context, tvk::WindowHandle, unsigned int message,
+                                      std::uintptr_t, std::intptr_t) {
+    auto* self = static_cast<CTtyEdit*>(context);
+    if (message == kRawCharMessage && !self->readerPaused_)
+        self->readReceivedBlock();
+    return 0;
+}
+
+int CTtyEdit::readReceivedBlock() {
+    unsigned char buffer[kBytesPerNotification];
+    const int count = SarnGetRawCharBlock(buffer, kBytesPerNotification);
+    if (count > 0)
+        appendBytes(QByteArray(reinterpret_cast<const char*>(buffer), count));
+    return count;
+}
+
+void CTtyEdit::setReaderPaused(bool paused) {
+    readerPaused_ = paused;
+    // Notifications that came while paused were dropped: take what they
+    // announced now, at most one receive ring's worth.
+    constexpr int kRingBlocks = 16384 / kBytesPerNotification + 1;
+    for (int block = 0; !readerPaused_ && block < kRingBlocks; ++block) {
+        if (readReceivedBlock() == 0)
+            break;
+    }
+}
+
+void CTtyEdit::appendBytes(const char* text) {
+    appendBytes(QByteArray(text));
+}
+
+void CTtyEdit::appendBytes(const QByteArray& bytes) {
+    trimIfFull();
+    insertAtEnd(decoder_.decode(bytes));
+}
+
+int CTtyEdit::characterCount() const {
+    return document()->characterCount() - 1;  // without the closing separator
+}
+
+void CTtyEdit::trimIfFull() {
+    if (characterCount() <= kTrimThreshold)
+        return;
+    QTextCursor cursor(document());
+    cursor.setPosition(0);
+    cursor.setPosition(kTrimCount, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+}
+
+void CTtyEdit::insertAtEnd(const QString& text) {
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype backspace = text.indexOf(QChar('\b'), start);
+        const qsizetype end = backspace < 0 ? text.size() : backspace;
+        cursor.insertText(text.mid(start, end - start));
+        if (backspace < 0)
+            break;
+        // A backspace erases the last character of the current line.
+        if (cursor.positionInBlock() > 0)
+            cursor.deletePreviousChar();
+        start = backspace + 1;
+    }
+    setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+void CTtyEdit::clearTerminal() {
+    decoder_.reset();
+    document()->clear();
+}
+
+void CTtyEdit::cut() {
+    copy();
+}
+
+bool CTtyEdit::event(QEvent* event) {
+    // Ctrl+X belongs to the board while the terminal has the focus, not to
+    // the frame's Cut shortcut.
+    if (event->type() == QEvent::ShortcutOverride && isCancelKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void CTtyEdit::keyPressEvent(QKeyEvent* event) {
+    if (isCancelKey(event)) {
+        SarnSendChar(kCancelByte);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape &&
+        isSignalConnected(QMetaMethod::fromSignal(&CTtyEdit::escapePressed))) {
+        emit escapePressed();
+        return;
+    }
+    if (sendKeyToBoard(event))
+        return;
+    QPlainTextEdit::keyPressEvent(event);  // moving and selecting
+}
+
+bool CTtyEdit::sendKeyToBoard(const QKeyEvent* event) {
+    if (const char byte = controlByteOfKey(event)) {
+        SarnSendChar(byte);
+        return true;
+    }
+    const QString text = event->text();
+    if (text.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    bool sent = false;
+    for (const QChar ch : text) {
+        char byte = 0;
+        if (ch.unicode() >= 0x20 && TerminalText::byteOfChar(ch, &byte)) {
+            SarnSendChar(byte);
+            sent = true;
+        }
+    }
+    return sent;
+}
