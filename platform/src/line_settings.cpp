@@ -37,29 +37,28 @@ void makeRaw8N1(Termios& t) {
 }
 
 #if !TVK_HAVE_TERMIOS2
+struct StandardRate {
+    int bitsPerSecond;
+    speed_t speed;
+};
+
+constexpr StandardRate kStandardRates[] = {
+    {1200, B1200},   {2400, B2400},   {4800, B4800},     {9600, B9600},     {19200, B19200},
+    {38400, B38400}, {57600, B57600}, {115200, B115200}, {230400, B230400},
+};
+
 speed_t standardSpeed(int bitsPerSecond) {
-    switch (bitsPerSecond) {
-        case 1200:
-            return B1200;
-        case 2400:
-            return B2400;
-        case 4800:
-            return B4800;
-        case 9600:
-            return B9600;
-        case 19200:
-            return B19200;
-        case 38400:
-            return B38400;
-        case 57600:
-            return B57600;
-        case 115200:
-            return B115200;
-        case 230400:
-            return B230400;
-        default:
-            return B0;
-    }
+    for (const StandardRate& r : kStandardRates)
+        if (r.bitsPerSecond == bitsPerSecond)
+            return r.speed;
+    return B0;
+}
+
+int standardRate(speed_t speed) {
+    for (const StandardRate& r : kStandardRates)
+        if (r.speed == speed)
+            return r.bitsPerSecond;
+    return 0;
 }
 #endif
 
@@ -87,6 +86,20 @@ bool applyLineSettings(int fd, int bitsPerSecond) {
     cfsetispeed(&t, speed);
     cfsetospeed(&t, speed);
     return tcsetattr(fd, TCSANOW, &t) == 0;
+#endif
+}
+
+int readLineRate(int fd) {
+#if TVK_HAVE_TERMIOS2
+    struct termios2 t {};
+    if (ioctl(fd, TCGETS2, &t) != 0)
+        return 0;
+    return static_cast<int>(t.c_ospeed);
+#else
+    struct termios t {};
+    if (tcgetattr(fd, &t) != 0)
+        return 0;
+    return standardRate(cfgetospeed(&t));
 #endif
 }
 

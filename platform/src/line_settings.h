@@ -7,5 +7,7 @@ namespace tvk {
 
 // Raw 8N1, no flow control, at bitsPerSecond; false if the driver refuses.
 bool applyLineSettings(int fd, int bitsPerSecond);
+// The output rate in bits per second the driver reports; 0 if unknown.
+int readLineRate(int fd);
 
 }  // namespace tvk

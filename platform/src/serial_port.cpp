@@ -78,6 +78,10 @@ bool SerialPort::configure(int bitsPerSecond) {
     return isOpen() && applyLineSettings(fd_, bitsPerSecond);
 }
 
+int SerialPort::lineRate() const {
+    return isOpen() ? readLineRate(fd_) : 0;
+}
+
 void SerialPort::close() {
     if (fd_ >= 0)
         ::ioctl(fd_, TIOCNXCL);
@@ -142,12 +146,15 @@ SerialPort::WaitResult SerialPort::waitForInput() {
             [[maybe_unused]] ssize_t ignored = ::read(wakeFd_, &value, sizeof value);
             return WaitResult::Woken;
         }
-        if (fds[1].revents & POLLIN)
-            return WaitResult::Data;
-        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        // A hung-up device may also report POLLIN (its read fails at once);
+        // only bytes still held count as data then.
+        bool broken = fds[1].revents & (POLLHUP | POLLERR | POLLNVAL);
+        if (broken && pendingInput() == 0) {
             hungUp_ = true;
             return WaitResult::HungUp;
         }
+        if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
+            return WaitResult::Data;
     }
 }
 

@@ -45,6 +45,8 @@ class SerialPort {
     bool configure(int bitsPerSecond);
     void close();
     bool isOpen() const { return fd_ >= 0; }
+    // The output rate the driver reports, 0 if unknown.
+    int lineRate() const;
 
     // Bytes the driver holds for reading now.
     std::size_t pendingInput() const;
