@@ -3,8 +3,11 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <string_view>
+
+#include "board_sim.h"
 
 namespace boardsim::testing {
 
@@ -28,6 +31,16 @@ class HostLine {
 
   private:
     int fd_ = -1;
+};
+
+// A started board with the host's end of its line open.
+struct OpenBoard {
+    explicit OpenBoard(const Options& options = {}) : board(options) {
+        board.start();
+        line = std::make_unique<HostLine>(board.device_path());
+    }
+    BoardSim board;
+    std::unique_ptr<HostLine> line;
 };
 
 // Writes bytes, then returns what the board answered within a quiet time.

@@ -11,7 +11,7 @@
 namespace boardsim {
 namespace {
 
-using testing::HostLine;
+using testing::OpenBoard;
 
 struct InterpreterCase {
     const char* name;
@@ -24,14 +24,12 @@ class InterpreterTest : public ::testing::TestWithParam<InterpreterCase> {};
 
 TEST_P(InterpreterTest, AnswersAndStoresLines) {
     const InterpreterCase& c = GetParam();
-    BoardSim board;
-    board.start();
-    HostLine line(board.device_path());
-    line.write(c.typed);
-    EXPECT_EQ(line.read_until(c.answer), c.answer);
-    EXPECT_EQ(board.program(), c.program);
-    EXPECT_EQ(board.received(), c.typed);
-    EXPECT_EQ(board.mode(), Mode::Interpreter);
+    OpenBoard open;
+    open.line->write(c.typed);
+    EXPECT_EQ(open.line->read_until(c.answer), c.answer);
+    EXPECT_EQ(open.board.program(), c.program);
+    EXPECT_EQ(open.board.received(), c.typed);
+    EXPECT_EQ(open.board.mode(), Mode::Interpreter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,22 +56,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST(InterpreterOptions, PromptIsConfigurable) {
-    BoardSim board({.prompt = '*'});
-    board.start();
-    HostLine line(board.device_path());
-    line.write("\r");
-    EXPECT_EQ(line.read_until("*"), "\r\n*");
+    OpenBoard open({.prompt = '*'});
+    open.line->write("\r");
+    EXPECT_EQ(open.line->read_until("*"), "\r\n*");
 }
 
 TEST(InterpreterLimits, OverlongLineKeepsItsStart) {
-    BoardSim board;
-    board.start();
-    HostLine line(board.device_path());
+    OpenBoard open;
     std::string typed = "10 " + std::string(kMaxLineLength + 100, 'X') + "\r";
-    line.write(typed);
-    line.read_until("\r\n>");
-    ASSERT_EQ(board.program().count(10), 1u);
-    EXPECT_EQ(board.program().at(10), typed.substr(0, kMaxLineLength));
+    open.line->write(typed);
+    open.line->read_until("\r\n>");
+    ASSERT_EQ(open.board.program().count(10), 1u);
+    EXPECT_EQ(open.board.program().at(10), typed.substr(0, kMaxLineLength));
 }
 
 }  // namespace

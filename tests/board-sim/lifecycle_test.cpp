@@ -50,9 +50,8 @@ TEST(Lifecycle, ServesAgainAfterTheHostReopens) {
 }
 
 TEST(Lifecycle, CallsFromOtherThreadsWhileTheLineIsBusy) {
-    BoardSim board;
-    board.start();
-    HostLine line(board.device_path());
+    testing::OpenBoard open;
+    BoardSim& board = open.board;
     std::atomic<bool> done = false;
     std::thread observer([&] {
         while (!done) {
@@ -65,8 +64,8 @@ TEST(Lifecycle, CallsFromOtherThreadsWhileTheLineIsBusy) {
     });
     constexpr int kLines = 200;
     for (int number = 1; number <= kLines; ++number) {
-        line.write(std::to_string(number) + " REM\r");
-        line.read_until(">");
+        open.line->write(std::to_string(number) + " REM\r");
+        open.line->read_until(">");
     }
     done = true;
     observer.join();

@@ -197,9 +197,14 @@ void BoardSim::stop() {
     impl_->wake_fd = -1;
 }
 
-std::string BoardSim::device_path() const {
+template <class Read>
+auto BoardSim::read_locked(Read read) const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->path;
+    return read(*impl_);
+}
+
+std::string BoardSim::device_path() const {
+    return read_locked([](const Impl& impl) { return impl.path; });
 }
 
 void BoardSim::set_faults(const Faults& faults) {
@@ -208,8 +213,7 @@ void BoardSim::set_faults(const Faults& faults) {
 }
 
 Faults BoardSim::faults() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->faults;
+    return read_locked([](const Impl& impl) { return impl.faults; });
 }
 
 void BoardSim::send(std::string_view bytes) {
@@ -239,13 +243,13 @@ void BoardSim::hang_up() {
 }
 
 Mode BoardSim::mode() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->line_down && impl_->hang_up_requested ? Mode::HungUp : impl_->machine.mode();
+    return read_locked([](const Impl& impl) {
+        return impl.line_down && impl.hang_up_requested ? Mode::HungUp : impl.machine.mode();
+    });
 }
 
 std::string BoardSim::received() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->log;
+    return read_locked([](const Impl& impl) { return impl.log; });
 }
 
 void BoardSim::clear_received() {
@@ -260,43 +264,35 @@ bool BoardSim::wait_for_received(std::string_view needle, std::chrono::milliseco
 }
 
 std::map<int, std::string> BoardSim::program() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->machine.interpreter().program();
+    return read_locked([](const Impl& impl) { return impl.machine.interpreter().program(); });
 }
 
 std::string BoardSim::script() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->machine.monitor().script();
+    return read_locked([](const Impl& impl) { return impl.machine.monitor().script(); });
 }
 
 std::string BoardSim::monitor_image() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->machine.monitor().monitor_image();
+    return read_locked([](const Impl& impl) { return impl.machine.monitor().monitor_image(); });
 }
 
 std::map<std::uint32_t, std::uint8_t> BoardSim::memory() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->machine.monitor().memory();
+    return read_locked([](const Impl& impl) { return impl.machine.monitor().memory(); });
 }
 
 std::size_t BoardSim::records_received() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->machine.monitor().records_received();
+    return read_locked([](const Impl& impl) { return impl.machine.monitor().records_received(); });
 }
 
 std::string BoardSim::record_markers() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->machine.monitor().record_markers();
+    return read_locked([](const Impl& impl) { return impl.machine.monitor().record_markers(); });
 }
 
 std::size_t BoardSim::checksum_failures() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->machine.monitor().checksum_failures();
+    return read_locked([](const Impl& impl) { return impl.machine.monitor().checksum_failures(); });
 }
 
 unsigned BoardSim::rate_code() const {
-    std::lock_guard lock(impl_->mutex);
-    return impl_->machine.monitor().rate_code();
+    return read_locked([](const Impl& impl) { return impl.machine.monitor().rate_code(); });
 }
 
 unsigned BoardSim::rate_bps() const {

@@ -157,6 +157,10 @@ class BoardSim {
 
   private:
     struct Impl;
+    // Runs read on the board's state under its lock and returns the result.
+    template <class Read>
+    auto read_locked(Read read) const;
+
     std::unique_ptr<Impl> impl_;
 };
 
