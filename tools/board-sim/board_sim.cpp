@@ -225,11 +225,10 @@ void BoardSim::send(std::string_view bytes) {
 }
 
 void BoardSim::send_flood(std::size_t n) {
-    std::string flood;
-    flood.reserve(n);
     std::string_view pattern(kFloodPattern);
-    while (flood.size() < n)
-        flood += pattern.substr(0, n - flood.size());
+    std::string flood(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        flood[i] = pattern[i % pattern.size()];
     send(flood);
 }
 

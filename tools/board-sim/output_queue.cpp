@@ -8,21 +8,29 @@
 
 namespace boardsim {
 
-void OutputQueue::push(std::string_view bytes, Clock::time_point due, unsigned drop_every) {
+std::string OutputQueue::without_dropped(std::string_view bytes, unsigned drop_every) {
+    if (drop_every == 0) {
+        sent_count_ += bytes.size();
+        return std::string(bytes);
+    }
     std::string kept;
     kept.reserve(bytes.size());
     for (char byte : bytes) {
-        ++sent_count_;
-        if (drop_every == 0 || sent_count_ % drop_every != 0)
+        if (++sent_count_ % drop_every != 0)
             kept.push_back(byte);
     }
+    return kept;
+}
+
+void OutputQueue::push(std::string_view bytes, Clock::time_point due, unsigned drop_every) {
+    std::string kept = without_dropped(bytes, drop_every);
     if (kept.empty())
         return;
     last_due_ = std::max(last_due_, due);
     if (!chunks_.empty() && chunks_.back().due == last_due_) {
         chunks_.back().bytes += kept;
     } else {
-        chunks_.push_back({last_due_, std::move(kept)});
+        chunks_.push_back({last_due_, std::move(kept), 0});
     }
 }
 
@@ -38,15 +46,16 @@ bool OutputQueue::has_due(Clock::time_point now) const {
 
 bool OutputQueue::write_due(int fd, Clock::time_point now) {
     while (has_due(now)) {
-        std::string& bytes = chunks_.front().bytes;
-        ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        Chunk& chunk = chunks_.front();
+        std::size_t left = chunk.bytes.size() - chunk.written;
+        ssize_t written = ::write(fd, chunk.bytes.data() + chunk.written, left);
         if (written < 0) {
             if (errno == EINTR)
                 continue;
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
-        bytes.erase(0, static_cast<std::size_t>(written));
-        if (!bytes.empty())
+        chunk.written += static_cast<std::size_t>(written);
+        if (chunk.written < chunk.bytes.size())
             return true;  // the line is full for now
         chunks_.pop_front();
     }

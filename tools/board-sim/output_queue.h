@@ -28,7 +28,11 @@ class OutputQueue {
     struct Chunk {
         Clock::time_point due;
         std::string bytes;
+        std::size_t written;  // invariant: written < bytes.size()
     };
+    // Counts bytes as sent and returns those the line doesn't lose.
+    std::string without_dropped(std::string_view bytes, unsigned drop_every);
+
     std::deque<Chunk> chunks_;
     Clock::time_point last_due_{};
     unsigned long long sent_count_ = 0;  // bytes offered to the line so far
