@@ -50,7 +50,7 @@ struct SECEditKeywordRun {
 };
 
 class SECEditBuffer {
-public:
+  public:
     // Reads its settings from profile, or from SECEditAppProfile() when null.
     // The profile must outlive the buffer.
     explicit SECEditBuffer(SECEditProfile* profile = nullptr);
@@ -87,7 +87,7 @@ public:
 
     // --- Settings ---
     void LoadSettings();  // language first, then the editor values of profileSection
-    SECEditProfile& Profile() { return *profile_; }
+    SECEditProfile& Profile();
     // Where messages shown during an operation go (null: nowhere).
     void SetMessageSink(SECEditMessageSink* sink) { messageSink_ = sink; }
 
@@ -159,9 +159,10 @@ public:
     const char* FindFirst(std::string& delimiter, const char* text, int length);
     static const char* FindLast(const std::string& delimiter, const char* text, int length);
     static bool InQuotes(const char* text, int position);
-    // Classifies one line with tabs expanded (NUL-terminated, line end
-    // removed): attrs gets one SECEditAttribute combination per byte, and
-    // keywords the keywords in the order found. Does nothing with colouring off.
+    // Classifies the first length columns of one line as the painter expands
+    // it (tabs expanded, NUL-terminated, the line end may follow): attrs gets
+    // one combination of SECEditAttribute bits per column, keywords the
+    // keywords in the order found. With colouring off every column is text.
     void ClassifyLine(SECEditLine* line, const char* expanded, int length,
                       std::vector<uint8_t>& attrs, std::vector<SECEditKeywordRun>& keywords);
     // The colour of a column with the given attribute (keyword columns take
@@ -226,7 +227,7 @@ public:
     std::string commentStart1, commentEnd1, commentStart2, commentEnd2;
     std::string keywordSection = "Keywords";
 
-private:
+  private:
     // edit_buffer.cpp
     void Notify(int id, const std::string& text);
     // edit_columns.cpp
@@ -234,18 +235,26 @@ private:
     // edit_primitives.cpp
     int InsertCharAt(SECEditPos pos, char c, int insert, int record);
     void EnsureLineEnd(SECEditLine* line);
-    int PadLine(SECEditPos& pos);
+    int PadLine(SECEditPos& pos, int record);
     void RemoveLineEnd(SECEditLine* line);
+    void DropLine(SECEditLine* line);
     void RenumberFrom(SECEditLine* line);
     int JoinLinesUnchecked(SECEditPos pos, int record);
-    int LinkChainInto(SECEditPos pos, SECEditLine* chain, int record, int* outLength);
+    int LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text, int record,
+                      int* outLength);
     void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);
     // edit_file.cpp
     void ReleaseLock();
-    int AppendChain(SECEditLine* last, SECEditLine* chain);
+    SECEditLine* AppendChain(SECEditLine* last, SECEditLine* chain);
+    int WriteLines(int fd);
     // edit_language.cpp
     const IniFile* KeywordIni();
-    bool IsLineCommentStart(const char* text, int length, const char* other);
+    const char* ScanWord(const char* p, const char* end, int* length) const;
+    const char* TextEndOf(const char* text) const;
+    bool LookUpKeyword(const char* word, int length, uint32_t* color);
+    int FirstLineCommentStart(const char* text, int length, const char* other);
+    int LastBlockStart(const char* text, int length, const std::string& start, const char* other);
+    bool ContainsEndOutsideQuotes(const char* text, int length, const std::string& end);
     // edit_undo.cpp
     void UndoEntry(const SECEditUndoEntry& entry);
     void RedoEntry(const SECEditUndoEntry& entry);

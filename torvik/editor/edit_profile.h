@@ -12,7 +12,7 @@
 #include <vector>
 
 class SECEditProfile {
-public:
+  public:
     virtual ~SECEditProfile() = default;
 
     virtual int GetProfileInt(std::string_view section, std::string_view name,
@@ -41,7 +41,7 @@ void SECEditSetAppProfile(SECEditProfile* profile);
 // to letter case, as the program's store does. A value read with another type
 // than it was written with gives the default.
 class SECEditMemoryProfile : public SECEditProfile {
-public:
+  public:
     int GetProfileInt(std::string_view section, std::string_view name, int defaultValue) override;
     std::string GetProfileString(std::string_view section, std::string_view name,
                                  std::string_view defaultValue) override;
@@ -53,7 +53,7 @@ public:
     bool WriteProfileBinary(std::string_view section, std::string_view name,
                             const std::vector<uint8_t>& data) override;
 
-private:
+  private:
     using Value = std::variant<int, std::string, std::vector<uint8_t>>;
     static std::string Key(std::string_view section, std::string_view name);
     const Value* Find(std::string_view section, std::string_view name) const;

@@ -6,18 +6,18 @@
 
 // Entry kinds: what was done, and so what undo and redo do.
 enum SECEditUndoKind : int32_t {
-    SECEditUndoNone = 0,          // empty slot
-    SECEditUndoInsertChar = 1,    // InsertChar in insert mode
-    SECEditUndoDeleteChar = 2,    // DeleteChar
-    SECEditUndoDeleteText = 3,    // DeleteChars, DeleteRange
-    SECEditUndoInsertText = 4,    // InsertString, InsertText, PadToPosition
-    SECEditUndoMarker = 5,        // undo and redo do nothing
-    SECEditUndoSplitLine = 6,     // SplitLine
-    SECEditUndoJoinLines = 7,     // JoinLines
-    SECEditUndoOverwrite = 8,     // InsertChar in overwrite mode
-    SECEditUndoDeleteColumn = 9,  // DeleteColumnBlock
-    SECEditUndoInsertColumn = 10, // InsertColumnText
-    SECEditUndoInsertFile = 11,   // InsertFile
+    SECEditUndoNone = 0,           // empty slot
+    SECEditUndoInsertChar = 1,     // InsertChar in insert mode
+    SECEditUndoDeleteChar = 2,     // DeleteChar
+    SECEditUndoDeleteText = 3,     // DeleteChars, DeleteRange
+    SECEditUndoInsertText = 4,     // InsertString, InsertText, PadToPosition
+    SECEditUndoMarker = 5,         // undo and redo do nothing
+    SECEditUndoSplitLine = 6,      // SplitLine
+    SECEditUndoJoinLines = 7,      // JoinLines
+    SECEditUndoOverwrite = 8,      // InsertChar in overwrite mode
+    SECEditUndoDeleteColumn = 9,   // DeleteColumnBlock
+    SECEditUndoInsertColumn = 10,  // InsertColumnText
+    SECEditUndoInsertFile = 11,    // InsertFile
 };
 
 constexpr int SECEditUndoCapacity = 2048;  // entries in the list

@@ -10,7 +10,7 @@
 #include <vector>
 
 class IniFile {
-public:
+  public:
     // Reads and parses the file; false when it cannot be read.
     bool Load(const std::string& path);
     // Parses text held in memory.
@@ -24,7 +24,7 @@ public:
     std::string Value(std::string_view section, std::string_view key,
                       std::string_view defaultValue) const;
 
-private:
+  private:
     struct Section {
         std::vector<std::string> keys;
         std::unordered_map<std::string, std::string> values;  // lower-cased key

@@ -1,0 +1,223 @@
+// Column arithmetic (display columns with tabs expanded), line-end
+// conventions, and splitting a text into a chain of line records.
+#include <cstdint>
+#include <cstring>
+
+#include "edit_buffer.h"
+#include "edit_line_block.h"
+
+namespace {
+
+struct LineEndBytes {
+    char bytes[3];
+    int length;
+};
+
+constexpr LineEndBytes kLineEnds[] = {
+    {"\r\n", 2},
+    {"\n\r", 2},
+    {"\n", 1},
+    {"\r", 1},
+};
+
+bool IsBreak(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// The first CR or LF in [p, end), or end.
+const char* FindBreak(const char* p, const char* end) {
+    for (; p < end; ++p) {
+        auto c = static_cast<unsigned char>(*p);
+        if (c <= '\r' && (c == '\r' || c == '\n')) {
+            return p;
+        }
+    }
+    return end;
+}
+
+int NextColumn(int column, char c, int tabSize) {
+    return c == '\t' ? column + tabSize - column % tabSize : column + 1;
+}
+
+}  // namespace
+
+// --- Column arithmetic ---
+
+int SECEditBuffer::StringWidth(const char* text, int count) const {
+    int column = 0;
+    for (int i = 0; i < count; ++i) {
+        column = NextColumn(column, text[i], tabSize);
+    }
+    return column;
+}
+
+int SECEditBuffer::OffsetToColumn(const SECEditLine* line, int offset) const {
+    if (!line->text) {
+        return offset;
+    }
+    int inText = offset < line->length ? offset : line->length;
+    int column = StringWidth(line->text, inText < 0 ? 0 : inText);
+    return column + (offset > inText ? offset - inText : 0);
+}
+
+int SECEditBuffer::ColumnToOffset(const SECEditLine* line, int column) const {
+    if (!line->text) {
+        return column;
+    }
+    int start = 0;
+    for (int i = 0; i < line->length; ++i) {
+        int next = NextColumn(start, line->text[i], tabSize);
+        if (column < next) {
+            return i;
+        }
+        start = next;
+    }
+    // Beyond the text every column is one more (virtual) byte.
+    return line->length + (column - start);
+}
+
+// Leading bytes of the first length bytes of text that fit within the
+// widest line less its line end; at least one byte, so a caller that cuts
+// text into pieces always advances.
+static int FitBytes(const char* text, int length, int tabSize, int limit) {
+    int column = 0;
+    int i = 0;
+    while (i < length) {
+        int next = NextColumn(column, text[i], tabSize);
+        if (next > limit) {
+            break;
+        }
+        column = next;
+        ++i;
+    }
+    return i ? i : (length ? 1 : 0);
+}
+
+int SECEditBuffer::FitWidth(const char* text) const {
+    return FitBytes(text, static_cast<int>(std::strlen(text)), tabSize,
+                    SECEditMaxLineLength - lineEndLength);
+}
+
+// --- Line ends ---
+
+int SECEditBuffer::DetectLineEnd(const char* text, int n) {
+    const char* found = FindBreak(text, text + n);
+    if (found == text + n) {
+        return -1;
+    }
+    bool pairFollows = found + 1 < text + n && IsBreak(found[1]) && found[1] != found[0];
+    if (*found == '\r') {
+        return pairFollows ? SECEditLineEndCrLf : SECEditLineEndCr;
+    }
+    return pairFollows ? SECEditLineEndLfCr : SECEditLineEndLf;
+}
+
+// A code outside the table (a damaged profile value) is taken as CR LF, the
+// default, rather than indexing past the table.
+void SECEditBuffer::SetLineEndType(int code) {
+    if (code < SECEditLineEndCrLf || code > SECEditLineEndCr) {
+        code = SECEditLineEndCrLf;
+    }
+    lineEndType = code;
+    lineEndLength = kLineEnds[code].length;
+    std::memset(lineEnd, 0, sizeof lineEnd);
+    std::memcpy(lineEnd, kLineEnds[code].bytes, lineEndLength);
+}
+
+int SECEditBuffer::ConvertLineEnds(std::string& text, int code) {
+    int found = DetectLineEnd(text.data(), static_cast<int>(text.size()));
+    if (found < 0 || code < SECEditLineEndCrLf || code > SECEditLineEndCr) {
+        return static_cast<int>(text.size());
+    }
+    const LineEndBytes& from = kLineEnds[found];
+    const LineEndBytes& to = kLineEnds[code];
+    std::string out;
+    out.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size();) {
+        if (text.compare(i, from.length, from.bytes, from.length) == 0) {
+            out.append(to.bytes, to.length);
+            i += from.length;
+        } else {
+            out += text[i++];
+        }
+    }
+    text.swap(out);
+    return static_cast<int>(text.size());
+}
+
+// --- Splitting text into lines ---
+
+SECEditLine* SECEditBuffer::SplitIntoLines(const char* text) {
+    return text ? SplitIntoLines(text, static_cast<int>(std::strlen(text))) : nullptr;
+}
+
+SECEditLine* SECEditBuffer::SplitIntoLines(const char* text, int length) {
+    if (!text || length <= 0) {
+        return nullptr;
+    }
+    const char* p = text;
+    const char* end = text + length;
+    bool reported = false;
+    SECEditLine* first = nullptr;
+    SECEditLine* last = nullptr;
+    while (p < end) {
+        SECEditLine* line = SplitPiece(p, end, reported);
+        if (!line) {
+            FreeLines(first);
+            return nullptr;
+        }
+        if (last) {
+            // Plain linking: a fresh chain carries no bookmarks to move.
+            last->next = line;
+            line->prev = last;
+        } else {
+            first = line;
+        }
+        last = line;
+    }
+    return first;
+}
+
+// Makes a line of the piece of text at p (advancing p past it and its line
+// end): the bytes up to the next CR or LF, cut at the widest line; a piece
+// that was found to end in a line end gets the buffer's line-end bytes.
+SECEditLine* SECEditBuffer::SplitPiece(const char*& p, const char* end, bool& reported) {
+    const char* found = FindBreak(p, end);
+    bool hasLineEnd = found != end;
+    int64_t pieceLength = found - p;
+    if (hasLineEnd && lineEndLength == 2 && found == end - 1) {
+        // A lone first half of a two-byte line end at the very end: the
+        // caller may join the second half that follows in the next block.
+        hasLineEnd = false;
+        pieceLength = end - p;
+    }
+    const int widthLimit = SECEditMaxLineLength - lineEndLength;
+    if (pieceLength * tabSize > SECEditMaxLineLength &&
+        StringWidth(p, static_cast<int>(pieceLength)) > widthLimit) {
+        pieceLength = FitBytes(p, static_cast<int>(pieceLength), tabSize, widthLimit);
+        hasLineEnd = false;
+        if (!reported) {
+            reported = true;
+            Notify(SECEditMsgLinesWrapped,
+                   SECEditFormatMessage(SECEditMsgLinesWrapped, SECEditMaxLineLength));
+        }
+    }
+    SECEditLine* line = NewLine(static_cast<int>(pieceLength) + lineEndLength);
+    if (!line) {
+        return nullptr;
+    }
+    std::memcpy(line->text, p, pieceLength);
+    line->length = static_cast<int>(pieceLength);
+    p += pieceLength;
+    if (hasLineEnd) {
+        std::memcpy(line->text + line->length, lineEnd, lineEndLength);
+        line->length += lineEndLength;
+        char first = *p++;
+        // "\r\n" and "\n\r" are one line end each; two equal bytes in a row
+        // ("\n\n") are two, so no empty line is lost in mixed text.
+        if (lineEndLength == 2 && p < end && IsBreak(*p) && *p != first) {
+            ++p;
+        }
+    }
+    return line;
+}

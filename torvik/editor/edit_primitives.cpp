@@ -1,0 +1,486 @@
+// The editing primitives of SECEditBuffer: inserting and deleting bytes,
+// splitting and joining lines, padding, and inserting multi-line and column
+// text. Each fails with 22575 on a read-only buffer before touching anything,
+// records an undo entry when asked, and marks the buffer modified.
+//
+// Line numbers: undo entries store 1-based line numbers, so every primitive
+// that adds or removes lines renumbers the lines after the change.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "edit_buffer.h"
+#include "edit_line_block.h"
+
+// --- Helpers ---
+
+void SECEditBuffer::RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text) {
+    SECEditUndoEntry entry{};
+    entry.kind = kind;
+    entry.startLine = start.line->number;
+    entry.startOffset = start.offset;
+    entry.endLine = end.line->number;
+    entry.endOffset = end.offset;
+    RecordUndo(entry, text);
+}
+
+// Appends the buffer's line end to a line that has none.
+void SECEditBuffer::EnsureLineEnd(SECEditLine* line) {
+    if (TextEnd(line) != line->length) {
+        return;
+    }
+    std::memcpy(line->text + line->length, lineEnd, lineEndLength + 1);
+    line->length += lineEndLength;
+}
+
+void SECEditBuffer::RemoveLineEnd(SECEditLine* line) {
+    line->length = TextEnd(line);
+    line->text[line->length] = 0;
+}
+
+// A line removed by an edit takes its bookmark with it.
+void SECEditBuffer::DropLine(SECEditLine* line) {
+    if (line->flags & SECEditLineBookmark) {
+        --bookmarkCount;
+    }
+    FreeLine(line);
+}
+
+// --- PadToPosition ---
+
+int SECEditBuffer::PadToPosition(SECEditPos& pos, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    return PadLine(pos, record);
+}
+
+int SECEditBuffer::PadLine(SECEditPos& pos, int record) {
+    SECEditLine* line = pos.line;
+    if (!line->text && !GrowLine(line, lineEndLength)) {
+        return SECEditErrOutOfMemory;
+    }
+    const int textEnd = TextEnd(line);
+    const int gap = pos.offset - textEnd;
+    if (gap <= 0) {
+        return 0;
+    }
+    int tabs = 0;
+    int spaces = gap;
+    if (keepTabs) {
+        const int column = OffsetToColumn(line, textEnd);
+        const int target = column + gap;
+        tabs = gap / tabSize;
+        // Without a whole tab stop in the gap only spaces fit; otherwise the
+        // tabs reach the stop tabSize * (tabs + column / tabSize).
+        spaces = tabs ? target - tabSize * (tabs + column / tabSize) : gap;
+    }
+    const int padding = tabs + spaces;
+    if (!GrowLine(line, line->length + padding + lineEndLength)) {
+        return SECEditErrOutOfMemory;
+    }
+    char* at = line->text + textEnd;
+    std::memmove(at + padding, at, line->length - textEnd + 1);
+    std::memset(at, '\t', tabs);
+    std::memset(at + tabs, ' ', spaces);
+    line->length += padding;
+    EnsureLineEnd(line);
+    pos.offset = textEnd + padding;
+    if (record) {
+        std::string text(at, padding);
+        RecordRange(SECEditUndoInsertText, {line, textEnd}, pos, text.c_str());
+    }
+    SetModified(1);
+    return 0;
+}
+
+// --- Characters ---
+
+int SECEditBuffer::InsertChar(SECEditPos pos, char c, int insert, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    return InsertCharAt(pos, c, insert, record);
+}
+
+int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) {
+    SECEditLine* line = pos.line;
+    const bool beyondText = !line->text || pos.offset > TextEnd(line);
+    if (int result = PadLine(pos, 0)) {
+        return result;
+    }
+    if (!GrowLine(line, line->length + 1 + lineEndLength)) {
+        return SECEditErrOutOfMemory;
+    }
+    char* at = line->text + pos.offset;
+    const char oldChar = beyondText ? ' ' : *at;
+    if (insert || pos.offset >= TextEnd(line)) {
+        // Overwriting at the text end moves the line end right instead.
+        std::memmove(at + 1, at, line->length - pos.offset + 1);
+        ++line->length;
+    }
+    *at = c;
+    EnsureLineEnd(line);
+    if (record) {
+        SECEditUndoEntry entry{};
+        entry.kind = insert ? SECEditUndoInsertChar : SECEditUndoOverwrite;
+        entry.startLine = line->number;
+        entry.startOffset = pos.offset;
+        entry.newChar = c;
+        entry.oldChar = oldChar;
+        RecordUndo(entry, nullptr);
+    }
+    SetModified(1);
+    return 0;
+}
+
+int SECEditBuffer::InsertString(SECEditPos pos, const char* text, int insert, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    if (int result = PadLine(pos, 0)) {
+        return result;
+    }
+    const SECEditPos start = pos;
+    int result = 0;
+    for (; *text; ++text, ++pos.offset) {
+        if ((result = InsertCharAt(pos, *text, insert, 0)) != 0) {
+            break;
+        }
+    }
+    if (record && pos.offset > start.offset) {
+        std::string inserted(start.line->text + start.offset, pos.offset - start.offset);
+        RecordRange(SECEditUndoInsertText, start, pos, inserted.c_str());
+    }
+    return result;
+}
+
+int SECEditBuffer::DeleteChar(SECEditPos pos, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    SECEditLine* line = pos.line;
+    if (!line->text || pos.offset < 0 || pos.offset >= TextEnd(line)) {
+        return SECEditErrJoinLine;
+    }
+    char* at = line->text + pos.offset;
+    const char removed = *at;
+    std::memmove(at, at + 1, line->length - pos.offset);
+    --line->length;
+    if (record) {
+        SECEditUndoEntry entry{};
+        entry.kind = SECEditUndoDeleteChar;
+        entry.startLine = line->number;
+        entry.startOffset = pos.offset;
+        entry.newChar = removed;
+        RecordUndo(entry, nullptr);
+    }
+    SetModified(1);
+    return 0;
+}
+
+// Deleting count bytes one at a time at the same place removes the bytes up
+// to the text end and then stops having an effect; done as one move.
+int SECEditBuffer::DeleteChars(SECEditPos pos, int count, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    SECEditLine* line = pos.line;
+    const int available = line->text && pos.offset >= 0 ? TextEnd(line) - pos.offset : 0;
+    const int n = std::min(count, available);
+    if (n > 0) {
+        char* at = line->text + pos.offset;
+        if (record) {
+            std::string removed(at, n);
+            RecordRange(SECEditUndoDeleteText, pos, {line, pos.offset + n}, removed.c_str());
+        }
+        std::memmove(at, at + n, line->length - pos.offset - n + 1);
+        line->length -= n;
+    }
+    SetModified(1);
+    return 0;
+}
+
+// --- Lines ---
+
+// The line is cut at the position (at most at its text end); the bytes after
+// the cut, with the line end, go to a new line after it, and the cut line
+// gets the line end. Cutting a line that has no line end (the last line)
+// thus gives it one and leaves the new last line without one, so no line in
+// the middle of the list ever lacks its line end.
+int SECEditBuffer::SplitLine(SECEditPos pos, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    SECEditLine* line = pos.line;
+    if (!line->text && !GrowLine(line, lineEndLength)) {
+        return SECEditErrOutOfMemory;
+    }
+    const int cut = std::clamp(pos.offset, 0, TextEnd(line));
+    const int moved = line->length - cut;
+    SECEditLine* newLine = NewLine(moved + lineEndLength);
+    if (!newLine || !GrowLine(line, cut + lineEndLength)) {
+        FreeLine(newLine);
+        return SECEditErrOutOfMemory;
+    }
+    std::memcpy(newLine->text, line->text + cut, moved);
+    newLine->length = moved;
+    line->length = cut;
+    std::memcpy(line->text + cut, lineEnd, lineEndLength + 1);
+    line->length += lineEndLength;
+    LinkAfter(newLine, line);
+    RenumberFrom(line);
+    if (record) {
+        RecordRange(SECEditUndoSplitLine, {line, cut}, {newLine, 0}, nullptr);
+    }
+    SetModified(1);
+    return 0;
+}
+
+int SECEditBuffer::JoinLines(SECEditPos pos, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    SECEditLine* line = pos.line;
+    SECEditLine* next = line->next;
+    if (!next) {
+        return SECEditErrEndOfFile;
+    }
+    if (OffsetToColumn(line, line->length) + OffsetToColumn(next, next->length) >
+        SECEditMaxLineLength) {
+        return SECEditErrLineTooLong;
+    }
+    UndoGroup(1);
+    int result = JoinLinesUnchecked(pos, record);
+    UndoGroup(0);
+    return result;
+}
+
+int SECEditBuffer::JoinLinesUnchecked(SECEditPos pos, int record) {
+    SECEditLine* line = pos.line;
+    SECEditLine* next = line->next;
+    const bool firstIsEmpty = line->length == 2 && line->text[0] == '\r' && line->text[1] == '\n';
+    if (int result = PadLine(pos, record)) {
+        return result;
+    }
+    const int nextLength = next->text ? next->length : 0;
+    if (!GrowLine(line, TextEnd(line) + nextLength + 1)) {
+        return SECEditErrOutOfMemory;
+    }
+    RemoveLineEnd(line);
+    if (nextLength) {
+        std::memcpy(line->text + line->length, next->text, nextLength + 1);
+    }
+    line->length += nextLength;
+    if ((next->flags & SECEditLineBookmark) && firstIsEmpty &&
+        !(line->flags & SECEditLineBookmark)) {
+        line->flags |= SECEditLineBookmark;
+        next->flags &= ~SECEditLineBookmark;
+    }
+    const int nextNumber = next->number;
+    line->next = next->next;
+    if (next->next) {
+        next->next->prev = line;
+    }
+    DropLine(next);
+    --lineCount;
+    RenumberFrom(line->next);
+    if (record) {
+        SECEditUndoEntry entry{};
+        entry.kind = SECEditUndoJoinLines;
+        entry.startLine = line->number;
+        entry.startOffset = pos.offset;
+        entry.endLine = nextNumber;
+        RecordUndo(entry, nullptr);
+    }
+    SetModified(1);
+    return 0;
+}
+
+// --- Ranges ---
+
+int SECEditBuffer::DeleteRange(SECEditPos start, SECEditPos end, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    if (!start.line || !end.line || (start.line == end.line && start.offset == end.offset)) {
+        return SECEditErrNoSelection;
+    }
+    if (start.line == end.line) {
+        if (end.offset < start.offset) {
+            std::swap(start, end);
+        }
+        return DeleteChars(start, end.offset - start.offset, record);
+    }
+    if (end.line->number < start.line->number) {
+        std::swap(start, end);
+    }
+    SECEditLine* first = start.line;
+    SECEditLine* last = end.line;
+    // A start in the virtual space after the text deletes from the text end,
+    // so undoing the deletion puts back exactly what was there.
+    start.offset = std::clamp(start.offset, 0, first->text ? TextEnd(first) : 0);
+    end.offset = std::clamp(end.offset, 0, last->text ? TextEnd(last) : 0);
+    if (record) {
+        RecordRange(SECEditUndoDeleteText, start, end, GetText(start, end).c_str());
+    }
+    if (first->text && start.offset < TextEnd(first)) {
+        std::memmove(first->text + start.offset, first->text + TextEnd(first),
+                     first->length - TextEnd(first) + 1);
+        first->length -= TextEnd(first) - start.offset;
+        EnsureLineEnd(first);
+    }
+    if (last->text && end.offset > 0) {
+        std::memmove(last->text, last->text + end.offset, last->length - end.offset + 1);
+        last->length -= end.offset;
+    }
+    for (SECEditLine* line = first->next; line != last;) {
+        SECEditLine* next = line->next;
+        DropLine(line);
+        line = next;
+    }
+    first->next = last;
+    last->prev = first;
+    RenumberFrom(first);
+    int result = JoinLines(start, 0);
+    SetModified(1);
+    return result == SECEditErrEndOfFile ? 0 : result;
+}
+
+int SECEditBuffer::DeleteColumnBlock(SECEditPos corner1, SECEditPos corner2, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    if (!IsBefore(corner1, corner2)) {
+        std::swap(corner1, corner2);
+    }
+    const int leftOffset = std::min(corner1.offset, corner2.offset);
+    const int count = std::abs(corner2.offset - corner1.offset);
+    const int column = OffsetToColumn(corner1.line, leftOffset);
+    if (record) {
+        RecordRange(SECEditUndoDeleteColumn, {corner1.line, leftOffset},
+                    {corner2.line, leftOffset + count}, GetColumnText(corner1, corner2).c_str());
+    }
+    for (SECEditLine* line = corner1.line; line; line = line->next) {
+        DeleteChars({line, ColumnToOffset(line, column)}, count, 0);
+        if (line == corner2.line) {
+            break;
+        }
+    }
+    SetModified(1);
+    return 0;
+}
+
+// --- Multi-line text ---
+
+int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int record,
+                              int* outLength) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    if (outLength) {
+        *outLength = 0;
+    }
+    std::string converted(text, std::max(length, 0));
+    int found = DetectLineEnd(converted.data(), static_cast<int>(converted.size()));
+    if (found >= 0 && found != lineEndType) {
+        ConvertLineEnds(converted, lineEndType);
+    }
+    if (converted.empty()) {
+        return 0;
+    }
+    SECEditLine* chain = SplitIntoLines(converted.data(), static_cast<int>(converted.size()));
+    if (!chain) {
+        return SECEditErrOutOfMemory;
+    }
+    return LinkChainInto(pos, chain, converted, record, outLength);
+}
+
+// Splits the position's line, links chain between the halves and joins the
+// ends, so the chain's text stands at the position.
+int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text,
+                                 int record, int* outLength) {
+    int result = PadLine(pos, 0);
+    if (!result) {
+        result = SplitLine(pos, 0);
+    }
+    if (result) {
+        FreeLines(chain);
+        return result;
+    }
+    SECEditLine* first = pos.line;
+    SECEditLine* second = first->next;
+    SECEditLine* chainLast = LastLine(chain);
+    first->next = chain;
+    chain->prev = first;
+    chainLast->next = second;
+    second->prev = chainLast;
+    RenumberFrom(chain);
+
+    SECEditLine* lastNew = chainLast == chain ? first : chainLast;
+    const bool lastHasEnd = TextEnd(chainLast) != chainLast->length;
+    const int endOffset = (lastNew == first ? pos.offset : 0) + chainLast->length;
+    result = JoinLines(pos, 0);
+    if (!result && !lastHasEnd) {
+        result = JoinLines({lastNew, endOffset}, 0);
+        if (result == SECEditErrEndOfFile) {
+            result = 0;
+        }
+    }
+    if (!result) {
+        if (record) {
+            SECEditPos end = lastHasEnd ? SECEditPos{second, 0} : SECEditPos{lastNew, endOffset};
+            RecordRange(SECEditUndoInsertText, pos, end, text.c_str());
+        }
+        if (outLength) {
+            *outLength = static_cast<int>(text.size());
+        }
+    }
+    SetModified(1);
+    return result;
+}
+
+int SECEditBuffer::InsertColumnText(SECEditPos pos, const char* text, int length, int record) {
+    if (readOnly) {
+        return SECEditErrReadOnly;
+    }
+    SetModified(1);
+    std::string converted(text, std::max(length, 0));
+    int found = DetectLineEnd(converted.data(), static_cast<int>(converted.size()));
+    if (found >= 0 && found != lineEndType) {
+        ConvertLineEnds(converted, lineEndType);
+    }
+    SECEditLine* rows = SplitIntoLines(converted.data(), static_cast<int>(converted.size()));
+    if (!rows) {
+        return converted.empty() ? 0 : SECEditErrOutOfMemory;
+    }
+    // Column blocks are rectangular: every row is as wide as the first;
+    // shorter rows are filled with spaces.
+    const int width = TextEnd(rows);
+    const int column = OffsetToColumn(pos.line, pos.offset);
+    SECEditPos start{};
+    SECEditLine* line = pos.line;
+    int result = 0;
+    for (SECEditLine* row = rows; row && line; row = row->next) {
+        std::string bytes(row->text, std::min(width, TextEnd(row)));
+        bytes.resize(width, ' ');
+        SECEditPos at{line, ColumnToOffset(line, column)};
+        if ((result = PadLine(at, 0)) != 0 || (result = InsertString(at, bytes.c_str(), 1, 0))) {
+            break;
+        }
+        if (!start.line) {
+            start = at;
+        }
+        if (!line->next && (result = SplitLine({line, TextEnd(line)}, 0)) != 0) {
+            break;
+        }
+        line = line->next;
+    }
+    FreeLines(rows);
+    if (record && start.line && line) {
+        RecordRange(SECEditUndoInsertColumn, start, {line, start.offset + width},
+                    converted.c_str());
+    }
+    return result;
+}
