@@ -1,0 +1,206 @@
+// board_sim_bench.cpp - what the simulated board costs a host on the line:
+// echo round trip, flood throughput and record acknowledgement rate, each
+// beside a minimal responder on a bare pseudo-terminal as its floor.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+#include <atomic>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "board_sim.h"
+
+namespace {
+
+constexpr std::size_t kRecordData = 16;
+constexpr std::size_t kRecordSize = 1 + 5 + kRecordData;  // marker, header, data, checksum
+
+int open_raw(const std::string& device) {
+    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        throw std::runtime_error("cannot open " + device);
+    termios settings{};
+    ::tcgetattr(fd, &settings);
+    ::cfmakeraw(&settings);
+    ::tcsetattr(fd, TCSANOW, &settings);
+    return fd;
+}
+
+void write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t written = ::write(fd, data, size);
+        if (written <= 0)
+            throw std::runtime_error("write failed");
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+// Reads until count bytes came; returns how many.
+std::size_t read_count(int fd, std::size_t count) {
+    char buffer[65536];
+    std::size_t total = 0;
+    while (total < count) {
+        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, count - total));
+        if (got <= 0)
+            break;
+        total += static_cast<std::size_t>(got);
+    }
+    return total;
+}
+
+// The floor: a bare pseudo-terminal whose master side a thread serves with
+// one poll and read per turn, answering through the given function.
+class BareResponder {
+  public:
+    using Answer = std::function<std::string(const char* data, std::size_t size)>;
+
+    explicit BareResponder(Answer answer) : answer_(std::move(answer)) {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        ::grantpt(master_);
+        ::unlockpt(master_);
+        slave_ = open_raw(::ptsname(master_));
+        ::pipe(stop_);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~BareResponder() {
+        char stop = 1;
+        [[maybe_unused]] ssize_t ignored = ::write(stop_[1], &stop, 1);
+        thread_.join();
+        for (int fd : {master_, slave_, stop_[0], stop_[1]})
+            ::close(fd);
+    }
+    int host() const { return slave_; }
+    void send(const std::string& bytes) { write_all(master_, bytes.data(), bytes.size()); }
+
+  private:
+    void serve() {
+        char buffer[4096];
+        for (;;) {
+            pollfd fds[2] = {{master_, POLLIN, 0}, {stop_[0], POLLIN, 0}};
+            ::poll(fds, 2, -1);
+            if (fds[1].revents)
+                return;
+            ssize_t got = ::read(master_, buffer, sizeof buffer);
+            if (got <= 0)
+                return;
+            std::string answer = answer_(buffer, static_cast<std::size_t>(got));
+            write_all(master_, answer.data(), answer.size());
+        }
+    }
+
+    Answer answer_;
+    int master_ = -1;
+    int slave_ = -1;
+    int stop_[2] = {-1, -1};
+    std::thread thread_;
+};
+
+std::string data_record() {
+    std::string record = ":";
+    unsigned sum = kRecordData;
+    record += static_cast<char>(kRecordData);
+    record += std::string(3, '\0');
+    for (std::size_t i = 0; i < kRecordData; ++i) {
+        record += static_cast<char>(i);
+        sum += i;
+    }
+    record += static_cast<char>(0x100 - sum % 0x100);
+    return record;
+}
+
+void round_trips(benchmark::State& state, int fd, const std::string& request, std::size_t answer) {
+    for (auto _ : state) {
+        write_all(fd, request.data(), request.size());
+        if (read_count(fd, answer) != answer)
+            state.SkipWithError("line closed");
+    }
+}
+
+void BM_EchoRoundTrip_Board(benchmark::State& state) {
+    boardsim::BoardSim board({.keep_log = false});
+    board.start();
+    int fd = open_raw(board.device_path());
+    round_trips(state, fd, "x", 1);
+    ::close(fd);
+}
+BENCHMARK(BM_EchoRoundTrip_Board)->UseRealTime();
+
+void BM_EchoRoundTrip_Bare(benchmark::State& state) {
+    BareResponder bare([](const char* data, std::size_t size) { return std::string(data, size); });
+    round_trips(state, bare.host(), "x", 1);
+}
+BENCHMARK(BM_EchoRoundTrip_Bare)->UseRealTime();
+
+// Brings the board to its monitor, ready for records.
+int open_monitor(boardsim::BoardSim& board) {
+    int fd = open_raw(board.device_path());
+    write_all(fd, "\0s", 2);
+    read_count(fd, 2);  // handshake and '#' after the quiet gap
+    write_all(fd, "m", 1);
+    read_count(fd, 1);  // '>'
+    return fd;
+}
+
+void BM_RecordAck_Board(benchmark::State& state) {
+    boardsim::BoardSim board({.keep_log = false});
+    board.start();
+    int fd = open_monitor(board);
+    round_trips(state, fd, data_record(), 1);
+    state.SetItemsProcessed(state.iterations());
+    ::close(fd);
+}
+BENCHMARK(BM_RecordAck_Board)->UseRealTime();
+
+void BM_RecordAck_Bare(benchmark::State& state) {
+    std::size_t pending = 0;
+    BareResponder bare([&pending](const char*, std::size_t size) {
+        pending += size;
+        std::string dots(pending / kRecordSize, '.');
+        pending %= kRecordSize;
+        return dots;
+    });
+    round_trips(state, bare.host(), data_record(), 1);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RecordAck_Bare)->UseRealTime();
+
+constexpr std::size_t kFlood = 1 << 20;
+
+void BM_Flood_Board(benchmark::State& state) {
+    boardsim::BoardSim board({.keep_log = false});
+    board.start();
+    int fd = open_raw(board.device_path());
+    for (auto _ : state) {
+        board.send_flood(kFlood);
+        if (read_count(fd, kFlood) != kFlood)
+            state.SkipWithError("line closed");
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFlood));
+    ::close(fd);
+}
+BENCHMARK(BM_Flood_Board)->UseRealTime();
+
+void BM_Flood_Bare(benchmark::State& state) {
+    BareResponder bare([](const char*, std::size_t) { return std::string(); });
+    std::string flood(kFlood, 'x');
+    for (auto _ : state) {
+        std::thread writer([&] { bare.send(flood); });
+        if (read_count(bare.host(), kFlood) != kFlood)
+            state.SkipWithError("line closed");
+        writer.join();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFlood));
+}
+BENCHMARK(BM_Flood_Bare)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
