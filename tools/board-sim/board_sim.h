@@ -23,7 +23,8 @@
 // Boot loader and monitor "vantle", byte by byte:
 //   1. 0x00 -> the handshake byte (default 0xC5). The board now takes the
 //      bootstrap script. 0x00 has this effect in every state except while
-//      the board takes data: an upload, a record, or a command ('D', 'G', 'B') not yet complete.
+//      the board takes data: an upload, a record, or a command ('D', 'G',
+//      'B') not yet complete.
 //   2. Script: raw bytes, answered with '#' when the script ends. The loader
 //      knows the script's size when Options::script_size is not 0; otherwise
 //      the script ends once at least one byte came and the line then stayed
