@@ -6,6 +6,7 @@
  */
 #include "platform/winmsg.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -100,8 +101,11 @@ bool postMessage(WindowHandle window, unsigned int message, std::uintptr_t wpara
         if (it == r.windows.end())
             return false;
         ThreadQueue& queue = r.queues[it->second.owner];
+        bool wasEmpty = queue.messages.empty();
         queue.messages.push_back(Message{window, message, wparam, lparam});
-        queue.arrived.notify_all();
+        // Waiters wait for a non-empty queue: only the first message wakes them.
+        if (wasEmpty)
+            queue.arrived.notify_all();
         backend = r.backend;
     }
     if (backend)

@@ -6,7 +6,9 @@
  * writes under the ring lock; the level and pending checks read the indexes
  * without it and may be a byte out of date.
  */
+#include <algorithm>
 #include <atomic>
+#include <cstring>
 
 #include "link.h"
 #include "receive_path.h"
@@ -67,11 +69,12 @@ void ringClear() {
 void ringAppendLocked(const unsigned char* bytes, std::size_t count) {
     std::size_t write = writeIndex.load(std::memory_order_relaxed);
     std::size_t read = readIndex.load(std::memory_order_acquire);
-    for (std::size_t i = 0; i < count && next(write) != read; ++i) {
-        ring[write] = bytes[i];
-        write = next(write);
-    }
-    writeIndex.store(write, std::memory_order_release);
+    std::size_t room = (read + kRingSize - write - 1) % kRingSize;
+    std::size_t n = std::min(count, room);  // the bytes beyond the room are dropped
+    std::size_t first = std::min(n, kRingSize - write);
+    std::memcpy(ring + write, bytes, first);
+    std::memcpy(ring, bytes + first, n - first);
+    writeIndex.store((write + n) % kRingSize, std::memory_order_release);
 }
 
 void ringDiscardLocked() {

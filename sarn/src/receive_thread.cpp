@@ -19,38 +19,50 @@ namespace {
 
 std::thread receiver;
 std::atomic<std::uint64_t> activity{0};
+std::atomic<int> activityWaiters{0};
 std::mutex activityMutex;
 std::condition_variable activityArrived;
 
-// The reader hold keeps the bytes in the ring for a wait: no staging, no
-// raw notification, no discard.
-void deliverBeyondRing(const unsigned char* chunk, std::size_t count) {
+struct RawNotice {
+    unsigned int window = 0;
+    unsigned int message = 0;
+};
+
+// Ring lock held. The reader hold keeps the bytes in the ring for a wait, so
+// this runs only without it: stage the chunk, decide the raw notification
+// (or discard the ring when nobody will read it) and run the splitter.
+RawNotice deliverBeyondRing(const unsigned char* chunk, std::size_t count) {
     {
         BoundedLock text(textLock());
         if (text.owns())
             stagingAppendLocked(chunk, count);
     }
-    unsigned int window = rawCharWindow();
-    unsigned int message = rawCharMsgId();
-    if (window != 0 && message != 0)
-        tvk::postMessage(window, message, 0, 0);
-    else
-        ringDiscardLocked();  // nobody will read the ring
+    RawNotice notice{rawCharWindow(), rawCharMsgId()};
+    if (notice.window == 0 || notice.message == 0) {
+        ringDiscardLocked();
+        notice = {};
+    }
     BoundedLock text(textLock());
     if (text.owns())
         flushStagingLocked();
+    return notice;
 }
 
 // A chunk that cannot get the ring lock within the bound is dropped whole.
+// The raw notification goes out once the ring lock is released, so the
+// woken client does not run into a lock still taken.
 void deliverChunk(const unsigned char* chunk, std::size_t count) {
+    RawNotice notice;
     {
         BoundedLock ring(ringLock());
         if (!ring.owns())
             return;
         ringAppendLocked(chunk, count);
         if (!readerHold())
-            deliverBeyondRing(chunk, count);
+            notice = deliverBeyondRing(chunk, count);
     }
+    if (notice.window != 0)
+        tvk::postMessage(notice.window, notice.message, 0, 0);
     signalReceiveActivity();
 }
 
@@ -78,18 +90,23 @@ std::uint64_t receiveActivity() {
     return activity.load(std::memory_order_acquire);
 }
 
+// The waiter count lets a chunk without waiters skip the mutex and the
+// notify; both sides use sequentially consistent order on the counter and
+// the waiter count, so one of them always sees the other.
 void signalReceiveActivity() {
-    {
-        std::lock_guard lock(activityMutex);
-        activity.fetch_add(1, std::memory_order_acq_rel);
-    }
+    activity.fetch_add(1);
+    if (activityWaiters.load() == 0)
+        return;
+    { std::lock_guard lock(activityMutex); }
     activityArrived.notify_all();
 }
 
 void awaitReceiveActivity(std::uint64_t seen, int maxMs) {
     std::unique_lock lock(activityMutex);
+    activityWaiters.fetch_add(1);
     activityArrived.wait_for(lock, std::chrono::milliseconds(maxMs > 0 ? maxMs : 0),
-                             [&] { return receiveActivity() != seen; });
+                             [&] { return activity.load() != seen; });
+    activityWaiters.fetch_sub(1);
 }
 
 bool startReceiveThread() {
