@@ -225,10 +225,10 @@ void BoardSim::send(std::string_view bytes) {
 }
 
 void BoardSim::send_flood(std::size_t n) {
-    std::string_view pattern(kFloodPattern);
-    std::string flood(n, '\0');
-    for (std::size_t i = 0; i < n; ++i)
-        flood[i] = pattern[i % pattern.size()];
+    std::string flood(kFloodPattern);
+    while (flood.size() < n)
+        flood += flood;  // doubling: a few large copies
+    flood.resize(n);
     send(flood);
 }
 
