@@ -868,17 +868,17 @@ const char* SECEditRegex::groupEnd(int n) const {
     return subject_ + groupEnd_[n];
 }
 
-// Group n of the last match as text inside subjectCopy; empty when unset.
-std::string_view SECEditRegex::GroupText(int n) const {
+// Group n of the last match as text inside matchText; empty when unset.
+std::string_view SECEditRegex::GroupText(const char* matchText, int n) const {
     const int start = groupStart_[n];
     const int end = groupEnd_[n];
-    if (!subjectCopy_ || start < groupStart_[0] || end < start)
+    if (!matchText || start < groupStart_[0] || end < start)
         return {};
-    return std::string_view(subjectCopy_.get() + (start - groupStart_[0]), end - start);
+    return std::string_view(matchText + (start - groupStart_[0]), end - start);
 }
 
 // Writes the expansion of tmpl into out (when not null); returns its length.
-size_t SECEditRegex::ExpandInto(const char* tmpl, char* out) const {
+size_t SECEditRegex::ExpandInto(const char* tmpl, const char* matchText, char* out) const {
     size_t length = 0;
     auto put = [&](std::string_view text) {
         if (out && !text.empty())
@@ -887,9 +887,9 @@ size_t SECEditRegex::ExpandInto(const char* tmpl, char* out) const {
     };
     for (const char* p = tmpl; *p != '\0'; ++p) {
         if (*p == '&') {
-            put(GroupText(0));
+            put(GroupText(matchText, 0));
         } else if (*p == '\\' && p[1] >= '0' && p[1] <= '9') {
-            put(GroupText(*++p - '0'));
+            put(GroupText(matchText, *++p - '0'));
         } else if (*p == '\\' && (p[1] == '\\' || p[1] == '&')) {
             put(std::string_view(++p, 1));
         } else {
@@ -899,14 +899,16 @@ size_t SECEditRegex::ExpandInto(const char* tmpl, char* out) const {
     return length;
 }
 
-std::unique_ptr<char[]> SECEditRegex::Expand(const char* tmpl) const {
+std::unique_ptr<char[]> SECEditRegex::Expand(const char* tmpl, const char* matchText) const {
     if (!tmpl)
         return nullptr;
-    const size_t length = ExpandInto(tmpl, nullptr);
+    if (!matchText)
+        matchText = subjectCopy_.get();
+    const size_t length = ExpandInto(tmpl, matchText, nullptr);
     std::unique_ptr<char[]> result(new (std::nothrow) char[length + 1]);
     if (!result)
         return nullptr;
-    ExpandInto(tmpl, result.get());
+    ExpandInto(tmpl, matchText, result.get());
     result[length] = '\0';
     return result;
 }

@@ -66,7 +66,7 @@ class SECEditRegex {
 
     static constexpr int kGroups = 10;             // group 0 is the whole match
     static constexpr int kMaxProgramSize = 32767;  // 16-bit signed links
-    static constexpr int64_t kDefaultWorkLimit = 20'000'000;
+    static constexpr int64_t kDefaultWorkLimit = 4'000'000;
     static constexpr int kMaxBacktrackEntries = 1 << 18;
 
     SECEditRegex();
@@ -81,8 +81,11 @@ class SECEditRegex {
     // no match, or the work limit was reached: see LastOutcome()).
     int Execute(const char* subject);
     // The template with "&" and "\0" replaced by the last match and "\1" to
-    // "\9" by its groups; null when memory is exhausted.
-    std::unique_ptr<char[]> Expand(const char* tmpl) const;
+    // "\9" by its groups; null when memory is exhausted. The matched text is
+    // taken from the copy kept at the match, or from matchText, a text of the
+    // same length that begins where the match begins (a search that folds
+    // case passes the original text there).
+    std::unique_ptr<char[]> Expand(const char* tmpl, const char* matchText = nullptr) const;
 
     // Work budget of each Execute, in matcher steps; WorkUsed() is what the
     // last Execute spent.
@@ -126,8 +129,8 @@ class SECEditRegex {
     void ClearGroups();
     const char* NextCandidate(const char* at) const;
     Outcome TryAt(const char* at, int64_t& budget);
-    std::string_view GroupText(int n) const;
-    size_t ExpandInto(const char* tmpl, char* out) const;
+    std::string_view GroupText(const char* matchText, int n) const;
+    size_t ExpandInto(const char* tmpl, const char* matchText, char* out) const;
 
     std::vector<uint8_t> program_;  // empty when nothing is compiled
     uint8_t firstChar_ = 0;

@@ -1,0 +1,206 @@
+// SECEditBuffer::FindText and RegexSearchLine: the search over a buffer's
+// lines. Each line's searched bytes are copied (and lower-cased when case
+// does not matter) and matched as a plain string or with the compiled
+// expression; the first line with a match ends the search.
+#include "edit_search.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "ansi_chars.h"
+#include "edit_buffer.h"
+
+namespace {
+
+void LowerCase(char* text, size_t length) {
+    for (size_t i = 0; i < length; ++i)
+        text[i] = ansi::ToLower(text[i]);
+}
+
+// First offset of pattern inside text[0, length), or -1.
+int FindFirst(const char* text, int length, const std::string& pattern) {
+    const void* hit = memmem(text, length, pattern.data(), pattern.size());
+    return hit ? static_cast<int>(static_cast<const char*>(hit) - text) : -1;
+}
+
+// Last offset of pattern inside text[0, length), or -1.
+int FindLast(const char* text, int length, const std::string& pattern) {
+    const int patternLength = static_cast<int>(pattern.size());
+    for (int limit = length - patternLength; limit >= 0;) {
+        const void* hit = memrchr(text, pattern[0], limit + 1);
+        if (!hit)
+            return -1;
+        const int at = static_cast<int>(static_cast<const char*>(hit) - text);
+        if (std::memcmp(text + at, pattern.data(), patternLength) == 0)
+            return at;
+        limit = at - 1;
+    }
+    return -1;
+}
+
+// Replaces the request's template with its expansion for the last match,
+// taking the matched text from matchText when given.
+void StoreExpansion(SECEditSearch& request, const SECEditRegex& regex, const char* matchText) {
+    if (!request.replacement)
+        return;
+    const auto expansion = regex.Expand(request.replacement, matchText);
+    if (!expansion)
+        return;
+    const size_t length =
+        std::min(std::strlen(expansion.get()), static_cast<size_t>(SECEditReplacementSize - 1));
+    std::memcpy(request.replacement, expansion.get(), length);
+    request.replacement[length] = '\0';
+}
+
+// Matches one line copy after another for one FindText, and keeps the
+// matcher within the work allowed to the whole search.
+class LineMatcher {
+  public:
+    LineMatcher(SECEditSearch& request, const std::string& pattern, SECEditRegex* regex)
+        : request_(request),
+          pattern_(pattern),
+          regex_(regex),
+          forward_((request.searchFlags & SECEditSearchForward) != 0) {}
+
+    // Offset of the match in copy (length bytes, NUL-terminated), or -1.
+    // original: the copy before case folding, or null.
+    int Search(char* copy, const char* original, int length) {
+        allowance_ += SECEditSearchWorkPerByte * length;
+        if (!regex_) {
+            const int found =
+                forward_ ? FindFirst(copy, length, pattern_) : FindLast(copy, length, pattern_);
+            if (found >= 0)
+                request_.matchLength = static_cast<int>(pattern_.size());
+            return found;
+        }
+        return forward_ ? SearchRegexForward(copy, original)
+                        : SearchRegexBackward(copy, original, length);
+    }
+    bool TooComplex() const { return tooComplex_; }
+
+  private:
+    int SearchRegexForward(char* copy, const char* original) {
+        regex_->SetWorkLimit(allowance_ - used_);
+        const char* match = RegexSearchLine(request_, copy, *regex_, original);
+        return Account() && match ? static_cast<int>(match - copy) : -1;
+    }
+
+    // The last match that ends at least one byte before the searched length,
+    // found by searching again from each match + 1. Only that match's
+    // expansion is stored, made from the untouched template.
+    int SearchRegexBackward(char* copy, const char* original, int length) {
+        copy[std::strcspn(copy, "\r\n")] = '\0';
+        int kept = -1;
+        int keptFrom = 0;
+        int64_t keptWork = 0;
+        const int subjectLength = static_cast<int>(std::strlen(copy));
+        for (int from = 0; from <= subjectLength;) {
+            regex_->SetWorkLimit(allowance_ - used_);
+            const int found = regex_->Execute(copy + from);
+            const int64_t work = regex_->WorkUsed();
+            if (!Account() || found < 0)
+                break;
+            const int at = from + found;
+            const int matchLength = static_cast<int>(regex_->groupEnd(0) - regex_->groupStart(0));
+            if (at + matchLength <= length - 1) {
+                kept = at;
+                keptFrom = from;
+                keptWork = work;
+            }
+            from = at + 1;
+        }
+        if (kept < 0 || tooComplex_)
+            return -1;
+        regex_->SetWorkLimit(keptWork);  // the same run again: the same work
+        RegexSearchLine(request_, copy + keptFrom, *regex_,
+                        original ? original + keptFrom : nullptr);
+        return kept;
+    }
+
+    // Charges the last execution; false once the search ran out of work.
+    bool Account() {
+        used_ += regex_->WorkUsed();
+        if (regex_->LastOutcome() == SECEditRegex::Outcome::TooComplex)
+            tooComplex_ = true;
+        return !tooComplex_;
+    }
+
+    SECEditSearch& request_;
+    const std::string& pattern_;
+    SECEditRegex* regex_;  // null for a plain search
+    bool forward_;
+    int64_t allowance_ = SECEditSearchBaseWork;
+    int64_t used_ = 0;
+    bool tooComplex_ = false;
+};
+
+}  // namespace
+
+const char* RegexSearchLine(SECEditSearch& request, char* subject, SECEditRegex& regex,
+                            const char* original) {
+    subject[std::strcspn(subject, "\r\n")] = '\0';
+    const int offset = regex.Execute(subject);
+    if (offset < 0)
+        return nullptr;
+    request.matchLength = static_cast<int>(regex.groupEnd(0) - regex.groupStart(0));
+    StoreExpansion(request, regex, original ? original + offset : nullptr);
+    return subject + offset;
+}
+
+int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& request) {
+    request.outcome = SECEditSearchOutcome::NotFound;
+    if (!start.line || !request.pattern)
+        return 0;
+    const bool forward = (request.searchFlags & SECEditSearchForward) != 0;
+    const bool matchCase = (request.searchFlags & SECEditSearchMatchCase) != 0;
+    const bool useRegex = (request.searchFlags & SECEditSearchRegex) != 0;
+
+    std::string pattern(request.pattern, strnlen(request.pattern, SECEditSearchMaxPattern));
+    if (!matchCase)
+        LowerCase(pattern.data(), pattern.size());
+    SECEditRegex regex;
+    if (useRegex && !regex.Compile(pattern.c_str())) {
+        request.outcome = SECEditSearchOutcome::InvalidPattern;
+        return 0;
+    }
+    if (!useRegex && pattern.empty())
+        return 0;  // nothing to look for
+
+    LineMatcher matcher(request, pattern, useRegex ? &regex : nullptr);
+    const int startOffset = std::clamp(start.offset, 0, start.line->length);
+    std::string copy;
+    std::string original;  // the copy before folding, for regular-expression replacements
+    const bool keepOriginal = useRegex && !matchCase;
+    for (SECEditLine* line = start.line; line; line = forward ? line->next : line->prev) {
+        // The searched bytes: after the start offset (forward) or before it
+        // (backward) on the start line, up to the end offset on the end line.
+        const int length = line->text ? line->length : 0;
+        int from = 0;
+        int to = length;
+        if (line == start.line)
+            (forward ? from : to) = std::min(startOffset, length);
+        if (forward && line == end.line)
+            to = std::clamp(end.offset, from, to);
+        copy.assign(line->text ? line->text + from : "", to - from);
+        if (keepOriginal)
+            original = copy;
+        if (!matchCase)
+            LowerCase(copy.data(), copy.size());
+
+        const int found = matcher.Search(copy.data(), keepOriginal ? original.c_str() : nullptr,
+                                         static_cast<int>(copy.size()));
+        if (found >= 0) {
+            start = SECEditPos{line, from + found};
+            request.outcome = SECEditSearchOutcome::Found;
+            return 1;
+        }
+        if (matcher.TooComplex()) {
+            request.outcome = SECEditSearchOutcome::TooComplex;
+            return 0;
+        }
+        if (forward && line == end.line)
+            break;
+    }
+    return 0;
+}
