@@ -107,7 +107,7 @@ int SECEditBuffer::InsertChar(SECEditPos pos, char c, int insert, int record) {
 int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) {
     SECEditLine* line = pos.line;
     const bool beyondText = !line->text || pos.offset > TextEnd(line);
-    if (int result = PadLine(pos, 0)) {
+    if (int result = PadLine(pos, record)) {
         return result;
     }
     if (!GrowLine(line, line->length + 1 + lineEndLength)) {
@@ -139,7 +139,7 @@ int SECEditBuffer::InsertString(SECEditPos pos, const char* text, int insert, in
     if (readOnly) {
         return SECEditErrReadOnly;
     }
-    if (int result = PadLine(pos, 0)) {
+    if (int result = PadLine(pos, record)) {
         return result;
     }
     const SECEditPos start = pos;
@@ -401,7 +401,7 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
 // ends, so the chain's text stands at the position.
 int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text,
                                  int record, int* outLength) {
-    int result = PadLine(pos, 0);
+    int result = PadLine(pos, record);
     if (!result) {
         result = SplitLine(pos, 0);
     }

@@ -1,0 +1,284 @@
+// Reading and writing files: byte-for-byte round trips, the 32,767-byte
+// block boundary, refused files, read-only files, failed saves and locks.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "buffer_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileTest : public BufferTest {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/editor-file-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override {
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::string Write(const std::string& name, const std::string& bytes) {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+        return PathOf(name);
+    }
+
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FileTest, RoundTripsKeepEveryByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int type;
+        int lines;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"crlf", "10 PRINT\r\n20 GOTO 10\r\n", 0, 2},
+             {"lfcr", "A\n\rB\n\r", 1, 2},
+             {"lf", "A\nB\n", 2, 2},
+             {"cr", "A\rB\r", 3, 2},
+             {"no final line end", "A\r\nB", 0, 2},
+             {"no line end at all", "just text", 0, 1},
+             {"empty lines", "\n\n\nx\n", 2, 4},
+             {"tabs", "\tA\t\r\n", 0, 1},
+             {"empty", "", 0, 1},
+         }) {
+        SECEditBuffer buffer(&profile);
+        std::string path = Write("in", c.bytes);
+        ASSERT_EQ(buffer.LoadFile(path.c_str()), 0) << c.name;
+        EXPECT_EQ(buffer.lineEndType, c.type) << c.name;
+        EXPECT_EQ(buffer.lineCount, c.lines) << c.name;
+        buffer.SetModified(1);
+        ASSERT_EQ(buffer.SaveFile(PathOf("out").c_str()), 0) << c.name;
+        EXPECT_EQ(Visible(Read(PathOf("out"))), Visible(c.bytes)) << c.name;
+        EXPECT_EQ(buffer.IsModified(), 0);
+    }
+}
+
+TEST_F(FileTest, NewLinesUseTheLineEndOfTheLoadedFile) {
+    SECEditBuffer buffer(&profile);
+    ASSERT_EQ(buffer.LoadFile(Write("lf", "A\nB\n").c_str()), 0);
+    ASSERT_EQ(buffer.SplitLine(At(buffer, 1, 1), 0), 0);
+    ASSERT_EQ(buffer.SaveFile(PathOf("lf").c_str()), 0);
+    EXPECT_EQ(Read(PathOf("lf")), "A\n\nB\n");
+}
+
+TEST_F(FileTest, EndOfFileMarkIsDroppedOnlyAtTheEnd) {
+    SECEditBuffer buffer(&profile);
+    ASSERT_EQ(buffer.LoadFile(Write("a", "A\r\nB\x1A").c_str()), 0);
+    EXPECT_EQ(Dump(buffer), "A\\r\\n|B");
+    ASSERT_EQ(buffer.LoadFile(Write("b", "\x1A").c_str()), 0);
+    EXPECT_EQ(Dump(buffer), "");
+    // A mark that merely ends the first full block is text.
+    std::string lines;
+    for (int i = 0; i < 400; ++i) {
+        lines += std::string(98, 'x') + "\r\n";
+    }
+    std::string middle = lines;
+    middle[32766] = '\x1A';
+    ASSERT_EQ(buffer.LoadFile(Write("c", middle).c_str()), 0);
+    buffer.SaveFile(PathOf("c2").c_str());
+    EXPECT_EQ(Read(PathOf("c2")), middle);
+    // A mark closing a file of exactly one full block goes.
+    std::string exact = lines.substr(0, 32766);
+    ASSERT_EQ(buffer.LoadFile(Write("d", exact + "\x1A").c_str()), 0);
+    buffer.SaveFile(PathOf("d2").c_str());
+    EXPECT_EQ(Read(PathOf("d2")), exact);
+}
+
+// The block boundary at 32,767 bytes in every place a line can meet it.
+TEST_F(FileTest, LinesCutByTheBlockBoundaryAreJoined) {
+    struct Case {
+        const char* name;
+        int crAt;  // offset of the CR of the CR LF pair nearest the boundary
+    };
+    for (Case c : std::vector<Case>{{"CR is the block's last byte", 32766},
+                                    {"LF is the block's last byte", 32765},
+                                    {"boundary inside a line", 32700},
+                                    {"CR is the next block's first byte", 32767}}) {
+        std::string bytes;
+        while (static_cast<int>(bytes.size()) + 142 < c.crAt) {
+            bytes += std::string(40, static_cast<char>('a' + bytes.size() % 26)) + "\r\n";
+        }
+        bytes += std::string(c.crAt - bytes.size(), 'z') + "\r\n";
+        while (bytes.size() < 40000) {
+            bytes += std::string(40, 'q') + "\r\n";
+        }
+        ASSERT_EQ(bytes.substr(c.crAt, 2), "\r\n");
+        SECEditBuffer buffer(&profile);
+        ASSERT_EQ(buffer.LoadFile(Write("big", bytes).c_str()), 0) << c.name;
+        for (SECEditLine* line = buffer.head; line; line = line->next) {
+            std::string text(line->text, line->length);
+            ASSERT_EQ(text.find('\r'), text.size() - 2)
+                << c.name << " line " << line->number << ": " << Visible(text);
+        }
+        ASSERT_EQ(buffer.SaveFile(PathOf("big2").c_str()), 0);
+        EXPECT_EQ(Read(PathOf("big2")), bytes) << c.name;
+    }
+}
+
+TEST_F(FileTest, LongLinesAcrossBlocksAreWrappedAndSavedWhole) {
+    std::string bytes = "short\r\n" + std::string(50000, 'L') + "\r\nend\r\n";
+    SECEditBuffer buffer(&profile);
+    ASSERT_EQ(buffer.LoadFile(Write("long", bytes).c_str()), 0);
+    for (SECEditLine* line = buffer.head; line; line = line->next) {
+        EXPECT_LE(buffer.OffsetToColumn(line, line->length), SECEditMaxLineLength);
+    }
+    ASSERT_EQ(buffer.SaveFile(PathOf("long2").c_str()), 0);
+    EXPECT_EQ(Read(PathOf("long2")), bytes);
+}
+
+TEST_F(FileTest, RefusedFilesLeaveOneEmptyLine) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int result;
+    };
+    std::string nulAt10 = std::string(100, 'a') + "\r\n";
+    nulAt10[10] = 0;
+    std::string nulAt40000(45000, 'b');
+    for (size_t i = 100; i < nulAt40000.size(); i += 100) {
+        nulAt40000[i - 2] = '\r';
+        nulAt40000[i - 1] = '\n';
+    }
+    nulAt40000[40000] = 0;
+    for (const Case& c : std::vector<Case>{
+             {"NUL in the first block", nulAt10, SECEditErrNulls},
+             {"NUL in a later block", nulAt40000, SECEditErrCantRead},
+             {"20,000 bytes without a line end", std::string(20000, 'x'), SECEditErrLineTooLong},
+         }) {
+        SECEditBuffer buffer(&profile);
+        SetText(buffer, "old\r\ntext\r\n");
+        EXPECT_EQ(buffer.LoadFile(Write("bad", c.bytes).c_str()), c.result) << c.name;
+        EXPECT_EQ(Dump(buffer), "") << c.name;
+        EXPECT_EQ(buffer.lineCount, 1);
+    }
+    SECEditBuffer buffer(&profile);
+    ASSERT_EQ(buffer.LoadFile(Write("ok", std::string(100, 'x')).c_str()), 0);
+    EXPECT_EQ(buffer.head->length, 100);
+    SetText(buffer, "kept\r\n");
+    EXPECT_EQ(buffer.LoadFile(PathOf("missing").c_str()), ENOENT);
+    EXPECT_EQ(Dump(buffer), "kept\\r\\n");
+}
+
+TEST_F(FileTest, ReadOnlyFilesLoadReadOnlyAndAreNotOverwritten) {
+    std::string path = Write("ro", "A\r\n");
+    chmod(path.c_str(), 0444);
+    SECEditBuffer buffer(&profile);
+    ASSERT_EQ(buffer.LoadFile(path.c_str()), 0);
+    EXPECT_EQ(buffer.IsReadOnly(), 1);
+    buffer.SetReadOnly(0);
+    ASSERT_EQ(buffer.InsertChar(At(buffer, 1, 0), 'B', 1, 0), 0);
+    EXPECT_EQ(buffer.SaveFile(path.c_str()), SECEditErrReadOnly);
+    EXPECT_EQ(Read(path), "A\r\n");
+    EXPECT_EQ(buffer.IsModified(), 1);
+}
+
+TEST_F(FileTest, SavingKeepsPermissionsAndFollowsLinks) {
+    std::string path = Write("script.bas", "old\r\n");
+    chmod(path.c_str(), 0751);
+    fs::create_symlink(path, PathOf("link.bas"));
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "new\r\n");
+    ASSERT_EQ(buffer.SaveFile(PathOf("link.bas").c_str()), 0);
+    EXPECT_TRUE(fs::is_symlink(PathOf("link.bas")));
+    EXPECT_EQ(Read(path), "new\r\n");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0751u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
+        << "no temporary file is left behind";
+}
+
+// A write that fails part way (here: the file size limit, which also holds
+// for root) returns the error and leaves the original file as it was.
+TEST_F(FileTest, FailedSaveLeavesTheOriginalIntact) {
+    std::string path = Write("keep.bas", "10 PRINT \"precious\"\r\n");
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, std::string(200000, 'x') + "\r\n");
+    buffer.SetModified(1);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old;
+    getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    int result = buffer.SaveFile(path.c_str());
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_EQ(result, EFBIG);
+    EXPECT_EQ(Read(path), "10 PRINT \"precious\"\r\n");
+    EXPECT_EQ(buffer.IsModified(), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+    // A folder that cannot be written to fails before anything is touched.
+    EXPECT_NE(buffer.SaveFile(PathOf("no/such/dir.bas").c_str()), 0);
+}
+
+TEST_F(FileTest, LockedFilesCanBeReadButNotSavedOverByOthers) {
+    std::string path = Write("locked.bas", "A\r\n");
+    profile.WriteProfileInt("", "Lock files", 1);
+    SECEditBuffer holder(&profile);
+    ASSERT_EQ(holder.LoadFile(path.c_str()), 0);
+    EXPECT_GE(holder.lockHandle, 0);
+
+    profile.WriteProfileInt("", "Lock files", 0);
+    SECEditBuffer other(&profile);
+    ASSERT_EQ(other.LoadFile(path.c_str()), 0);
+    EXPECT_EQ(other.SaveFile(path.c_str()), EWOULDBLOCK);
+    EXPECT_EQ(Read(path), "A\r\n");
+
+    // The holder itself saves, and keeps holding the new file.
+    ASSERT_EQ(holder.InsertChar(At(holder, 1, 0), 'B', 1, 0), 0);
+    ASSERT_EQ(holder.SaveFile(path.c_str()), 0);
+    EXPECT_EQ(Read(path), "BA\r\n");
+    EXPECT_EQ(other.SaveFile(path.c_str()), EWOULDBLOCK);
+    holder.SetLockFiles(0);
+    ASSERT_EQ(holder.LoadFile(path.c_str()), 0);  // releases the lock
+    EXPECT_EQ(other.SaveFile(path.c_str()), 0);
+}
+
+TEST_F(FileTest, InsertFilePutsLinesBeforeThePositionsLine) {
+    std::string path = Write("part.bas", "1\r\n2");
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "a\r\nb\r\n");
+    SECEditPos pos = At(buffer, 2, 1);
+    ASSERT_EQ(buffer.InsertFile(pos, path.c_str(), 1), 0);
+    // The file's last line gets its line end, so it stays a line of its own.
+    EXPECT_EQ(Dump(buffer), "a\\r\\n|1\\r\\n|2\\r\\n|b\\r\\n");
+    EXPECT_EQ(pos.line, buffer.GetLine(2));
+    EXPECT_EQ(pos.offset, 0);
+    EXPECT_EQ(buffer.lineCount, 4);
+    ExpectNumbered(buffer);
+    ASSERT_EQ(buffer.Undo(), 1);
+    EXPECT_EQ(Dump(buffer), "a\\r\\n|b\\r\\n");
+    ASSERT_EQ(buffer.Redo(), 1);
+    EXPECT_EQ(Dump(buffer), "a\\r\\n|1\\r\\n|2\\r\\n|b\\r\\n");
+
+    pos = At(buffer, 1, 0);
+    ASSERT_EQ(buffer.InsertFile(pos, Write("empty", "").c_str(), 0), 0);
+    EXPECT_EQ(buffer.head, pos.line);
+    EXPECT_EQ(buffer.InsertFile(pos, PathOf("missing").c_str(), 0), ENOENT);
+}
+
+}  // namespace

@@ -1,0 +1,242 @@
+// The line list, column arithmetic, line ends and splitting text into lines.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "buffer_fixture.h"
+
+namespace {
+
+struct RecordingSink : SECEditMessageSink {
+    std::vector<int> ids;
+    std::string lastText;
+    void ShowMessage(int id, const std::string& text) override {
+        ids.push_back(id);
+        lastText = text;
+    }
+};
+
+TEST_F(BufferTest, NewBufferHoldsOneEmptyLineWithoutLineEnd) {
+    SECEditBuffer buffer(&profile);
+    ASSERT_NE(buffer.head, nullptr);
+    EXPECT_EQ(buffer.head->next, nullptr);
+    EXPECT_EQ(buffer.head->length, 0);
+    EXPECT_EQ(buffer.lineCount, 1);
+    EXPECT_EQ(buffer.tabSize, 3);
+    EXPECT_EQ(buffer.lineEndType, 0);
+    EXPECT_FALSE(buffer.CanUndo());
+}
+
+TEST_F(BufferTest, SettingsComeFromTheProfileSectionAndBadTabSizeIsOne) {
+    profile.WriteProfileInt("Editor", "Tab size", 0);
+    profile.WriteProfileInt("Editor", "Keep tabs", 0);
+    profile.WriteProfileString("Editor", "Font name", "Mono");
+    profile.WriteProfileInt("Editor", "Insert", 0);
+    profile.WriteProfileInt("Editor", "Lock files", 1);
+    SECEditBuffer buffer(&profile);
+    buffer.profileSection = "Editor";
+    buffer.LoadSettings();
+    EXPECT_EQ(buffer.tabSize, 1);
+    EXPECT_EQ(buffer.keepTabs, 0);
+    EXPECT_EQ(buffer.fontName, "Mono");
+    EXPECT_EQ(buffer.insertMode, 0);
+    EXPECT_EQ(buffer.lockFiles, 1);
+    EXPECT_EQ(buffer.fontSize, 9);  // default where the profile has nothing
+    buffer.SetTabSize(-4);
+    EXPECT_EQ(buffer.GetTabSize(), 1);
+}
+
+TEST_F(BufferTest, LineEndTypeIsReadAtConstructionAndBadCodesFallBackToCrLf) {
+    profile.WriteProfileInt("", "Line end type", 2);
+    EXPECT_EQ(SECEditBuffer(&profile).lineEndLength, 1);
+    profile.WriteProfileInt("", "Line end type", 9);
+    SECEditBuffer buffer(&profile);
+    EXPECT_EQ(buffer.lineEndType, 0);
+    EXPECT_EQ(std::string(buffer.lineEnd), "\r\n");
+}
+
+TEST_F(BufferTest, BlocksHaveSixteenToThirtyOneBytesOfSlackAndOnlyGrow) {
+    SECEditBuffer buffer(&profile);
+    for (int size : {1, 16, 17, 100, 1000}) {
+        SECEditLine* line = buffer.NewLine(size);
+        EXPECT_EQ(line->capacity % 16, 0);
+        EXPECT_GE(line->capacity - size, 16) << size;
+        EXPECT_LE(line->capacity - size, 31) << size;
+        EXPECT_EQ(line->number, 1);
+        std::memcpy(line->text, "abc", 4);
+        line->length = 3;
+        EXPECT_EQ(buffer.GrowLine(line, line->capacity + 40), 1);
+        EXPECT_STREQ(line->text, "abc");
+        const int grown = line->capacity;
+        EXPECT_EQ(buffer.GrowLine(line, 5), 1);
+        EXPECT_EQ(line->capacity, grown);
+        buffer.FreeLine(line);
+    }
+    EXPECT_EQ(buffer.FreeLine(nullptr), -1);
+    SECEditLine* bare = buffer.NewLine(0);
+    EXPECT_EQ(bare->text, nullptr);
+    EXPECT_EQ(buffer.OffsetToColumn(bare, 7), 7);
+    EXPECT_EQ(buffer.ColumnToOffset(bare, 7), 7);
+    buffer.FreeLine(bare);
+}
+
+TEST_F(BufferTest, GetLineClampsToTheLastLineAndRenumberCounts) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "a\r\nb\r\nc");
+    EXPECT_EQ(buffer.GetLine(2)->text[0], 'b');
+    EXPECT_EQ(buffer.GetLine(99)->text[0], 'c');
+    EXPECT_EQ(buffer.Renumber(buffer.GetLine(3)), 3);
+    int walked = 0;
+    EXPECT_EQ(SECEditBuffer::FirstLine(buffer.GetLine(3), &walked), buffer.head);
+    EXPECT_EQ(walked, 2);
+}
+
+TEST_F(BufferTest, ColumnArithmeticWithTabs) {
+    SECEditBuffer buffer(&profile);  // tab size 3
+    SetText(buffer, "\tX");
+    SECEditLine* line = buffer.head;
+    struct Case {
+        int column;
+        int offset;
+    };
+    // Columns 0 to 2 are the tab, 3 is X, then virtual bytes after the end.
+    for (Case c : std::vector<Case>{{0, 0}, {1, 0}, {2, 0}, {3, 1}, {4, 2}, {10, 8}}) {
+        EXPECT_EQ(buffer.ColumnToOffset(line, c.column), c.offset) << "column " << c.column;
+    }
+    for (Case c : std::vector<Case>{{0, 0}, {3, 1}, {4, 2}, {8, 6}}) {
+        EXPECT_EQ(buffer.OffsetToColumn(line, c.offset), c.column) << "offset " << c.offset;
+    }
+    EXPECT_EQ(buffer.StringWidth("a\tb\t", 4), 6);
+    EXPECT_EQ(buffer.StringWidth("ab\t", 3), 3);
+}
+
+TEST_F(BufferTest, FitWidthLeavesRoomForTheLineEnd) {
+    SECEditBuffer buffer(&profile);
+    std::string wide(20000, 'x');
+    EXPECT_EQ(buffer.FitWidth(wide.c_str()), 16382);
+    std::string tabs(10000, '\t');  // 3 columns each
+    EXPECT_EQ(buffer.FitWidth(tabs.c_str()), 16382 / 3);
+}
+
+TEST(LineEnds, DetectLineEndFindsTheFirstBreak) {
+    struct Case {
+        const char* text;
+        int type;
+    };
+    for (Case c : std::vector<Case>{{"ab\r\ncd\n", 0},
+                                    {"ab\n\rcd", 1},
+                                    {"ab\ncd\r\n", 2},
+                                    {"ab\rcd", 3},
+                                    {"ab\n\ncd", 2},
+                                    {"abcd", -1},
+                                    {"", -1}}) {
+        EXPECT_EQ(SECEditBuffer::DetectLineEnd(c.text, static_cast<int>(strlen(c.text))), c.type)
+            << Visible(c.text);
+    }
+}
+
+TEST_F(BufferTest, ConvertLineEndsRewritesTheDetectedType) {
+    SECEditBuffer buffer(&profile);
+    struct Case {
+        std::string text;
+        int code;
+        std::string expected;
+    };
+    for (Case c : std::vector<Case>{{"a\nb\n", 0, "a\r\nb\r\n"},
+                                    {"a\r\nb", 2, "a\nb"},
+                                    {"a\n\rb\n\r", 3, "a\rb\r"},
+                                    {"plain", 2, "plain"}}) {
+        std::string text = c.text;
+        EXPECT_EQ(buffer.ConvertLineEnds(text, c.code), static_cast<int>(c.expected.size()));
+        EXPECT_EQ(Visible(text), Visible(c.expected)) << Visible(c.text);
+    }
+}
+
+TEST_F(BufferTest, SplitIntoLinesUsesTheBufferLineEnd) {
+    SECEditBuffer buffer(&profile);
+    struct Case {
+        int type;
+        std::string text;
+        std::string lines;
+    };
+    for (const Case& c : std::vector<Case>{
+             {0, "a\r\nb\r\n", "a\\r\\n|b\\r\\n"},
+             {0, "a\nb", "a\\r\\n|b"},
+             {0, "a\r\n\r\nb", "a\\r\\n|\\r\\n|b"},
+             // Two equal bytes are two line ends: no empty line is lost.
+             {0, "a\n\nb", "a\\r\\n|\\r\\n|b"},
+             // A lone last first half stays text for the reader to join.
+             {0, "a\r\nb\r", "a\\r\\n|b\\r"},
+             {2, "a\nb\n", "a\\n|b\\n"},
+             {3, "a\rb", "a\\r|b"},
+             {1, "a\n\rb", "a\\n\\r|b"},
+         }) {
+        buffer.SetLineEndType(c.type);
+        buffer.FreeLines(buffer.head);
+        buffer.head = buffer.SplitIntoLines(c.text.c_str());
+        EXPECT_EQ(Dump(buffer), c.lines) << Visible(c.text);
+    }
+    EXPECT_EQ(buffer.SplitIntoLines(""), nullptr);
+    EXPECT_EQ(buffer.SplitIntoLines(nullptr), nullptr);
+}
+
+TEST_F(BufferTest, LongLinesAreWrappedWithOneMessage) {
+    SECEditBuffer buffer(&profile);
+    RecordingSink sink;
+    buffer.SetMessageSink(&sink);
+    std::string text(20000, 'x');
+    text += "\r\n" + std::string(17000, 'y');
+    SECEditLine* chain = buffer.SplitIntoLines(text.c_str());
+    std::vector<int> lengths;
+    for (SECEditLine* line = chain; line; line = line->next) {
+        lengths.push_back(line->length);
+    }
+    EXPECT_EQ(lengths, (std::vector<int>{16382, 3618 + 2, 16382, 618}));
+    EXPECT_EQ(sink.ids, std::vector<int>{SECEditMsgLinesWrapped});
+    EXPECT_NE(sink.lastText.find("16384 character maximum"), std::string::npos);
+    buffer.FreeLines(chain);
+}
+
+TEST_F(BufferTest, ExpandTabsAndIsBefore) {
+    EXPECT_EQ(SECEditBuffer::ExpandTabs("a\tb\t\r\n\tc", 8, 4, 2), "a   b   \r\n    c");
+    EXPECT_EQ(SECEditBuffer::ExpandTabs("\t", 1, 0, 2), " ");
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "ab\r\ncd\r\n");
+    EXPECT_TRUE(SECEditBuffer::IsBefore(At(buffer, 1, 1), At(buffer, 1, 1)));
+    EXPECT_TRUE(SECEditBuffer::IsBefore(At(buffer, 1, 1), At(buffer, 2, 0)));
+    EXPECT_FALSE(SECEditBuffer::IsBefore(At(buffer, 2, 0), At(buffer, 1, 1)));
+    EXPECT_FALSE(SECEditBuffer::IsBefore(At(buffer, 1, 2), At(buffer, 1, 1)));
+}
+
+TEST(Messages, TableAndFormatting) {
+    EXPECT_STREQ(SECEditMessageText(SECEditErrReadOnly), "The file is read only.");
+    EXPECT_EQ(SECEditMessageText(12345), nullptr);
+    EXPECT_EQ(SECEditFormatMessage(SECEditMsgNotFound, "GOTO"), "The string 'GOTO' was not found.");
+    EXPECT_EQ(SECEditFormatMessage(12345, "x"), "");
+}
+
+TEST(MemoryProfile, TypedValuesWithDefaultsAndCaseFreeNames) {
+    SECEditMemoryProfile profile;
+    EXPECT_EQ(profile.GetProfileInt("S", "n", 7), 7);
+    profile.WriteProfileInt("Editor\\Default Files", "Tab Size", 4);
+    profile.WriteProfileString("S", "name", "v");
+    profile.WriteProfileBinary("S", "blob", {1, 2, 3});
+    EXPECT_EQ(profile.GetProfileInt("editor\\default files", "tab size", 3), 4);
+    EXPECT_EQ(profile.GetProfileString("s", "NAME", "d"), "v");
+    EXPECT_EQ(profile.GetProfileInt("S", "name", 5), 5);  // a string is not an integer
+    std::vector<uint8_t> data;
+    EXPECT_TRUE(profile.GetProfileBinary("S", "blob", data));
+    EXPECT_EQ(data, (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_FALSE(profile.GetProfileBinary("S", "name", data));
+}
+
+TEST(AppProfile, BuffersReadTheInstalledStore) {
+    SECEditMemoryProfile store;
+    store.WriteProfileInt("", "Tab size", 8);
+    SECEditSetAppProfile(&store);
+    EXPECT_EQ(SECEditBuffer().tabSize, 8);
+    SECEditSetAppProfile(nullptr);
+    EXPECT_EQ(SECEditBuffer().tabSize, 3);
+}
+
+}  // namespace

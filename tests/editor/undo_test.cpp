@@ -1,0 +1,181 @@
+// The undo list: grouping, merged runs of single-byte edits, the inverse of
+// every kind of entry, the 2048-entry limit with its drop of 512, and the
+// redo branch discarded by a new edit.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "buffer_fixture.h"
+
+namespace {
+
+TEST_F(BufferTest, TypingOnOneLineIsUndoneInOneStep) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "x\r\ny\r\n");
+    for (int i = 0; i < 3; ++i) {
+        buffer.InsertChar(At(buffer, 1, 1 + i), "abc"[i], 1, 1);
+    }
+    buffer.InsertChar(At(buffer, 2, 0), 'd', 1, 1);
+    buffer.InsertChar(At(buffer, 1, 0), 'e', 1, 1);
+    EXPECT_EQ(Dump(buffer), "exabc\\r\\n|dy\\r\\n");
+    ASSERT_EQ(buffer.Undo(), 1);  // only the typing on line 1 after line 2 changed
+    EXPECT_EQ(Dump(buffer), "xabc\\r\\n|dy\\r\\n");
+    ASSERT_EQ(buffer.Undo(), 1);
+    EXPECT_EQ(Dump(buffer), "xabc\\r\\n|y\\r\\n");
+    ASSERT_EQ(buffer.Undo(), 1);
+    EXPECT_EQ(Dump(buffer), "x\\r\\n|y\\r\\n");
+    EXPECT_EQ(buffer.Undo(), 0);
+    ASSERT_EQ(buffer.Redo(), 1);
+    EXPECT_EQ(Dump(buffer), "xabc\\r\\n|y\\r\\n");
+}
+
+TEST_F(BufferTest, GroupsAreUndoneAndRedoneTogether) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "ab\r\n");
+    buffer.InsertChar(At(buffer, 1, 2), 'c', 1, 1);
+    EXPECT_EQ(buffer.UndoGroup(1), 1);
+    EXPECT_EQ(buffer.UndoGroup(1), 2);  // nested groups share the outer stamp
+    buffer.SplitLine(At(buffer, 1, 1), 1);
+    EXPECT_EQ(buffer.UndoGroup(0), 1);
+    buffer.InsertString(At(buffer, 2, 0), "XY", 1, 1);
+    EXPECT_EQ(buffer.UndoGroup(0), 0);
+    EXPECT_EQ(buffer.groupStamp, 0u);
+    EXPECT_EQ(Dump(buffer), "a\\r\\n|XYbc\\r\\n");
+    ASSERT_EQ(buffer.Undo(), 1);
+    EXPECT_EQ(Dump(buffer), "abc\\r\\n");
+    ASSERT_EQ(buffer.Redo(), 1);
+    EXPECT_EQ(Dump(buffer), "a\\r\\n|XYbc\\r\\n");
+    EXPECT_FALSE(buffer.CanRedo());
+}
+
+TEST_F(BufferTest, GroupsOpenedOneAfterTheOtherStaySeparate) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "ab\r\ncd\r\n");
+    for (int line : {1, 2}) {
+        buffer.UndoGroup(1);
+        buffer.SplitLine(At(buffer, line * 2 - 1, 1), 1);
+        buffer.UndoGroup(0);
+    }
+    EXPECT_EQ(Dump(buffer), "a\\r\\n|b\\r\\n|c\\r\\n|d\\r\\n");
+    ASSERT_EQ(buffer.Undo(), 1);
+    EXPECT_EQ(Dump(buffer), "a\\r\\n|b\\r\\n|cd\\r\\n");
+}
+
+// Each kind of entry: the edit, its undo, and its redo.
+TEST_F(BufferTest, EveryKindIsUndoneAndRedone) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::function<void(SECEditBuffer&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"insert char", "ab\r\n", [](auto& b) { b.InsertChar(At(b, 1, 1), 'X', 1, 1); }},
+        {"insert beyond end", "ab\r\n", [](auto& b) { b.InsertChar(At(b, 1, 5), 'X', 1, 1); }},
+        {"delete char", "ab\r\n", [](auto& b) { b.DeleteChar(At(b, 1, 0), 1); }},
+        {"delete chars", "abcd\r\n", [](auto& b) { b.DeleteChars(At(b, 1, 1), 2, 1); }},
+        {"insert string", "ab\r\n", [](auto& b) { b.InsertString(At(b, 1, 1), "XYZ", 1, 1); }},
+        {"split", "abcd\r\nef\r\n", [](auto& b) { b.SplitLine(At(b, 1, 2), 1); }},
+        {"split last line", "abcd", [](auto& b) { b.SplitLine(At(b, 1, 4), 1); }},
+        {"join", "ab\r\ncd\r\n", [](auto& b) { b.JoinLines(At(b, 1, 2), 1); }},
+        {"join with padding", "ab\r\ncd\r\n", [](auto& b) { b.JoinLines(At(b, 1, 5), 1); }},
+        {"overwrite", "ab\r\n", [](auto& b) { b.InsertChar(At(b, 1, 0), 'X', 0, 1); }},
+        {"overwrite at end", "ab\r\n", [](auto& b) { b.InsertChar(At(b, 1, 2), 'X', 0, 1); }},
+        {"overwrite at end, LF", "ab\n", [](auto& b) { b.InsertChar(At(b, 1, 2), 'X', 0, 1); }},
+        {"delete range", "abcd\r\nefgh\r\nijkl\r\n",
+         [](auto& b) { b.DeleteRange(At(b, 1, 2), At(b, 3, 1), 1); }},
+        {"delete range, LF", "abcd\nefgh\nijkl\n",
+         [](auto& b) { b.DeleteRange(At(b, 1, 2), At(b, 3, 1), 1); }},
+        {"insert text", "xy\r\nz\r\n",
+         [](auto& b) { b.InsertText(At(b, 1, 1), "a\r\nb\r\nc", 7, 1); }},
+        {"insert text ending in a line end", "xy\r\n",
+         [](auto& b) { b.InsertText(At(b, 1, 1), "a\r\n", 3, 1); }},
+        {"pad", "ab\r\n",
+         [](auto& b) {
+             SECEditPos pos = At(b, 1, 7);
+             b.PadToPosition(pos, 1);
+         }},
+        {"delete column block", "abcd\r\nefgh\r\nijkl\r\n",
+         [](auto& b) { b.DeleteColumnBlock(At(b, 1, 1), At(b, 2, 3), 1); }},
+        {"insert column text", "abcd\r\nefgh\r\nijkl\r\n",
+         [](auto& b) { b.InsertColumnText(At(b, 1, 1), "XY\r\nZW", 6, 1); }},
+    };
+    for (const Case& c : cases) {
+        SECEditBuffer buffer(&profile);
+        SetText(buffer, c.text);
+        const std::string before = Dump(buffer);
+        c.edit(buffer);
+        const std::string after = Dump(buffer);
+        ASSERT_NE(after, before) << c.name;
+        ASSERT_TRUE(buffer.CanUndo()) << c.name;
+        while (buffer.CanUndo()) {
+            buffer.Undo();
+        }
+        EXPECT_EQ(Dump(buffer), before) << c.name;
+        while (buffer.CanRedo()) {
+            buffer.Redo();
+        }
+        EXPECT_EQ(Dump(buffer), after) << c.name;
+    }
+}
+
+TEST_F(BufferTest, ANewEditDiscardsTheRedoBranch) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "ab\r\n");
+    buffer.InsertChar(At(buffer, 1, 0), 'X', 1, 1);
+    buffer.SplitLine(At(buffer, 1, 1), 1);
+    ASSERT_EQ(buffer.Undo(), 1);
+    EXPECT_TRUE(buffer.CanRedo());
+    buffer.DeleteChar(At(buffer, 1, 2), 1);
+    EXPECT_FALSE(buffer.CanRedo());
+    EXPECT_EQ(buffer.Redo(), 0);
+    EXPECT_EQ(buffer.undoCount, 2);
+}
+
+TEST_F(BufferTest, AFullListDropsTheOldest512) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "\r\n");
+    // String inserts are never merged: one entry, one undo step each.
+    for (int i = 0; i < SECEditUndoCapacity; ++i) {
+        buffer.InsertString(At(buffer, 1, 0), "ab", 1, 1);
+    }
+    EXPECT_EQ(buffer.undoPosition, 2048);
+    buffer.InsertString(At(buffer, 1, 0), "c", 1, 1);
+    EXPECT_EQ(buffer.undoPosition, 1537);
+    EXPECT_EQ(buffer.undoCount, 1537);
+    EXPECT_EQ(buffer.undoEntries[2047].kind, SECEditUndoNone);
+    EXPECT_EQ(buffer.undoEntries[2047].text, nullptr);
+    int steps = 0;
+    while (buffer.Undo()) {
+        ++steps;
+    }
+    EXPECT_EQ(steps, 1537);
+    // What is left is the text the dropped entries had made.
+    EXPECT_EQ(buffer.head->length, 512 * 2 + 2);
+}
+
+TEST_F(BufferTest, RecordUndoCopiesTextAndOrdersTheRange) {
+    SECEditBuffer buffer(&profile);
+    SECEditUndoEntry entry{};
+    entry.kind = SECEditUndoDeleteText;
+    entry.startLine = 5;
+    entry.startOffset = 1;
+    entry.endLine = 2;
+    entry.endOffset = 3;
+    char text[] = "abc";
+    ASSERT_EQ(buffer.RecordUndo(entry, text), 1);
+    text[0] = 'X';
+    const SECEditUndoEntry& stored = buffer.undoEntries[0];
+    EXPECT_STREQ(stored.text, "abc");
+    EXPECT_EQ(stored.startLine, 2);
+    EXPECT_EQ(stored.startOffset, 3);
+    EXPECT_EQ(stored.endLine, 5);
+    entry.startLine = entry.endLine;
+    entry.startOffset = entry.endOffset;
+    ASSERT_EQ(buffer.RecordUndo(entry, "ignored"), 1);
+    EXPECT_EQ(buffer.undoEntries[1].text, nullptr);  // an empty range keeps no text
+    buffer.ResetUndo();
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_EQ(buffer.undoEntries[0].kind, SECEditUndoNone);
+}
+
+}  // namespace
