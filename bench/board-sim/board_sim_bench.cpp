@@ -5,9 +5,10 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <termios.h>
 #include <unistd.h>
-#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -200,6 +201,30 @@ void BM_Flood_Bare(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFlood));
 }
 BENCHMARK(BM_Flood_Bare)->UseRealTime();
+
+// The board idle with a host on the line for two seconds: its CPU time and
+// context switches (the bench's own thread only sleeps meanwhile, once).
+void BM_Idle_Board(benchmark::State& state) {
+    boardsim::BoardSim board({.keep_log = false});
+    board.start();
+    int fd = open_raw(board.device_path());
+    for (auto _ : state) {
+        rusage before{};
+        rusage after{};
+        ::getrusage(RUSAGE_SELF, &before);
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        ::getrusage(RUSAGE_SELF, &after);
+        auto micros = [](const rusage& usage) {
+            return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000.0 +
+                   usage.ru_utime.tv_usec + usage.ru_stime.tv_usec;
+        };
+        state.counters["cpu_us"] = micros(after) - micros(before);
+        state.counters["switches"] = static_cast<double>((after.ru_nvcsw + after.ru_nivcsw) -
+                                                         (before.ru_nvcsw + before.ru_nivcsw));
+    }
+    ::close(fd);
+}
+BENCHMARK(BM_Idle_Board)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
