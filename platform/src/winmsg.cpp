@@ -44,8 +44,10 @@ struct Registry {
     std::optional<MessageBackend> backend;
 };
 
+// Never destroyed: threads of other libraries may post until the very end
+// of the process.
 Registry& registry() {
-    static Registry instance;
+    static Registry& instance = *new Registry;
     return instance;
 }
 

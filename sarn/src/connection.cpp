@@ -24,7 +24,15 @@ constexpr unsigned int kMonitorSettleMs = 50;
 std::atomic<int> portNumber{kDefaultPort};
 std::atomic<int> baudRate{kDefaultRate};
 std::atomic<int> connected{0};
-tvk::SerialPort port;
+tvk::SerialPort& port = *new tvk::SerialPort;  // never destroyed, see below
+
+// A client that exits while connected: disconnect when the library goes
+// away, so the receive thread ends before the process does. The state it
+// touches (port, thread, locks, queues, window registry) is never destroyed,
+// so the order of static destruction between files does not matter.
+struct DisconnectAtExit {
+    ~DisconnectAtExit();
+} disconnectAtExit;
 
 // Code n stands for 115200 / n rounded; anything else is a literal rate.
 int rateForCodeOrRate(int value) {
@@ -73,6 +81,10 @@ void clearHexQueue() {
 }
 
 }  // namespace
+
+DisconnectAtExit::~DisconnectAtExit() {
+    SarnDisconnect();
+}
 
 tvk::SerialPort& linkPort() {
     return port;

@@ -3,7 +3,6 @@
  * copies, oldest first. Every function here runs under the text lock.
  */
 #include <cstring>
-#include <memory>
 #include <new>
 
 #include "link.h"
@@ -11,8 +10,10 @@
 namespace sarn {
 namespace {
 
-std::unique_ptr<char[]> messages[kHexQueueCapacity];
-int messageCount = 0;  // invariant: messages[0..messageCount) are non-null, the rest null
+// Plain pointers on purpose: the queue needs no destructor at process exit,
+// when a receive thread may still be appending.
+char* messages[kHexQueueCapacity];
+int messageCount = 0;  // invariant: messages[0..messageCount) are non-null
 
 }  // namespace
 
@@ -21,15 +22,16 @@ int hexQueueCount() {
 }
 
 const char* hexQueueAt(int i) {
-    return (i >= 0 && i < messageCount) ? messages[i].get() : nullptr;
+    return (i >= 0 && i < messageCount) ? messages[i] : nullptr;
 }
 
 void hexQueueRemove(int i) {
     if (i < 0 || i >= messageCount)
         return;
+    delete[] messages[i];
     for (int k = i; k + 1 < messageCount; ++k)
-        messages[k] = std::move(messages[k + 1]);
-    messages[--messageCount].reset();
+        messages[k] = messages[k + 1];
+    messages[--messageCount] = nullptr;
 }
 
 void hexQueueAppend(const char* frame) {
@@ -38,17 +40,19 @@ void hexQueueAppend(const char* frame) {
     while (messageCount >= kHexQueueCapacity)
         hexQueueRemove(0);
     std::size_t size = std::strlen(frame) + 1;
-    std::unique_ptr<char[]> copy(new (std::nothrow) char[size]);
+    char* copy = new (std::nothrow) char[size];
     if (!copy)
         return;
-    std::memcpy(copy.get(), frame, size);
-    messages[messageCount++] = std::move(copy);
+    std::memcpy(copy, frame, size);
+    messages[messageCount++] = copy;
 }
 
 int hexQueueClear() {
     int count = messageCount;
-    while (messageCount > 0)
-        messages[--messageCount].reset();
+    while (messageCount > 0) {
+        delete[] messages[--messageCount];
+        messages[messageCount] = nullptr;
+    }
     return count;
 }
 

@@ -7,13 +7,15 @@
 
 namespace sarn {
 
+// Both locks live until the process ends (never destroyed), so a receive
+// thread still running while the process exits always finds them.
 std::timed_mutex& ringLock() {
-    static std::timed_mutex lock;
+    static std::timed_mutex& lock = *new std::timed_mutex;
     return lock;
 }
 
 std::timed_mutex& textLock() {
-    static std::timed_mutex lock;
+    static std::timed_mutex& lock = *new std::timed_mutex;
     return lock;
 }
 

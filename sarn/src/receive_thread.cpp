@@ -17,7 +17,9 @@
 namespace sarn {
 namespace {
 
-std::thread receiver;
+// Never destroyed: a joinable std::thread destroyed at exit would abort the
+// process; the library's own exit hook disconnects instead (connection.cpp).
+std::thread& receiver = *new std::thread;
 std::atomic<std::uint64_t> activity{0};
 std::atomic<int> activityWaiters{0};
 std::mutex activityMutex;

@@ -145,3 +145,29 @@ TEST_F(LinkTest, NullAndZeroSizedReadOutsAreHarmless) {
 
 }  // namespace
 }  // namespace sarntest
+
+namespace sarntest {
+namespace {
+
+// A client that exits while connected (and receiving) must not crash at
+// exit: the library ends its receive thread on the way out.
+TEST(LinkAtExit, ExitWhileConnectedEndsCleanly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            boardsim::BoardSim board;
+            board.start();
+            tvk::setComPortDevice(2, board.device_path());
+            SarnSetPort(2);
+            RecordingWindow* raw = new RecordingWindow;  // outlives main on purpose
+            SarnRegisterRawCharNotifyWindow(raw->id());
+            if (SarnConnect() != 1)
+                std::exit(3);
+            board.send_flood(1 << 16);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace sarntest
