@@ -35,6 +35,10 @@ QString readString(const char* name, const QString& defaultValue) {
     return store().value(settingsKey(name), defaultValue).toString();
 }
 
+void writeString(const char* name, const QString& value) {
+    store().setValue(settingsKey(name), value);
+}
+
 QByteArray readFontRecord() {
     return store().value(settingsKey("font")).toByteArray();
 }

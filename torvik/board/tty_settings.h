@@ -19,6 +19,7 @@ inline constexpr int kDefaultBackgroundColor = 0;
 int readInt(const char* name, int defaultValue);
 void writeInt(const char* name, int value);
 QString readString(const char* name, const QString& defaultValue = {});
+void writeString(const char* name, const QString& value);
 // The binary value "font"; empty when absent.
 QByteArray readFontRecord();
 void writeFontRecord(const QByteArray& record);
