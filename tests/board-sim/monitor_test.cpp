@@ -80,6 +80,12 @@ TEST_F(MonitorTest, BaudCommandSetsTheRate) {
     }
 }
 
+TEST_F(MonitorTest, UnfinishedBaudCommandGivesWayToAReset) {
+    line_->write(std::string("B5\0", 3));
+    EXPECT_EQ(line_->read_until("\xC5"), "\xC5");
+    EXPECT_EQ(board_.rate_code(), 6u);
+}
+
 struct RecordCase {
     const char* name;
     std::vector<std::string> records;

@@ -23,8 +23,7 @@
 // Boot loader and monitor "vantle", byte by byte:
 //   1. 0x00 -> the handshake byte (default 0xC5). The board now takes the
 //      bootstrap script. 0x00 has this effect in every state except while
-//      the board takes data: an upload, a record, or a command ('D', 'G',
-//      'B') not yet complete.
+//      the board takes data: an upload, a record, or the two bytes after 'G'.
 //   2. Script: raw bytes, answered with '#' when the script ends. The loader
 //      knows the script's size when Options::script_size is not 0; otherwise
 //      the script ends once at least one byte came and the line then stayed
@@ -48,6 +47,7 @@
 //   7. 'G', address high, address low -> "16" (the started program answers).
 //   8. 'B', hexadecimal digits, CR -> rate change: the code n (1..12) means
 //      115200 / n bits per second rounded, any larger value is a literal rate.
+//      Any other byte abandons the command and is taken as the next one.
 //   9. 'g' -> the interpreter starts: CR LF and the prompt.
 //   Other bytes in command mode are ignored.
 //

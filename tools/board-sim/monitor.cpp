@@ -41,7 +41,8 @@ bool Monitor::waiting_for_quiet() const {
 
 bool Monitor::taking_data() const {
     return mode_ == Mode::LoadingScript || mode_ == Mode::LoadingMonitor ||
-           (mode_ == Mode::Monitor && command_ != Command::Idle);
+           (mode_ == Mode::Monitor &&
+            (command_ == Command::Record || command_ == Command::GoAddress));
 }
 
 bool Monitor::take_start_request() {
@@ -103,8 +104,7 @@ std::string Monitor::feed_command(std::uint8_t byte, const Faults& faults) {
             command_ = Command::Idle;
             return "16";
         case Command::Baud:
-            take_baud_digit(byte);
-            return {};
+            return take_baud_byte(byte, faults);
         case Command::Record:
             return take_record_byte(byte, faults);
     }
@@ -145,16 +145,17 @@ std::string Monitor::start_command(std::uint8_t byte, const Faults& faults) {
     }
 }
 
-void Monitor::take_baud_digit(std::uint8_t byte) {
+std::string Monitor::take_baud_byte(std::uint8_t byte, const Faults& faults) {
     if (std::isxdigit(byte) && baud_digits_.size() < kMaxBaudDigits) {
         baud_digits_.push_back(static_cast<char>(byte));
-        return;
+        return {};
     }
-    if (byte != '\r')
-        return;  // anything else inside the command is ignored
     command_ = Command::Idle;
+    if (byte != '\r')
+        return start_command(byte, faults);  // the command is abandoned
     if (!baud_digits_.empty())
-        rate_code_ = std::stoul(baud_digits_, nullptr, 16);
+        rate_code_ = static_cast<unsigned>(std::stoul(baud_digits_, nullptr, 16));
+    return {};
 }
 
 std::string Monitor::take_record_byte(std::uint8_t byte, const Faults& faults) {

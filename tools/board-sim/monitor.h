@@ -50,7 +50,7 @@ class Monitor {
     std::string take_record_byte(std::uint8_t byte, const Faults& faults);
     std::string finish_record(const Faults& faults);
     void apply_record();
-    void take_baud_digit(std::uint8_t byte);
+    std::string take_baud_byte(std::uint8_t byte, const Faults& faults);
 
     const Options& options_;
     Mode mode_ = Mode::BootLoader;
