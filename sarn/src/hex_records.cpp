@@ -55,6 +55,8 @@ class HexChecker {
 
     HexFault startRecord() {
         HexFault fault = endRecord();
+        if (fault != HexFault::None)
+            return fault;  // keep the faulty record's line for the report
         inRecord_ = true;
         digits_ = 0;
         recordLine_ = line_;
