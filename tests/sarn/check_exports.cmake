@@ -1,0 +1,41 @@
+# check_exports.cmake - fails unless the dynamic symbol table of libsarn
+# defines exactly the functions declared in sarn.h (and sarn.h declares 39).
+# Run as: cmake -DNM=<nm> -DLIBRARY=<libsarn.so> -DHEADER=<sarn.h> -P check_exports.cmake
+execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+                OUTPUT_VARIABLE table RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${NM} could not read ${LIBRARY}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${table}")
+set(exported)
+foreach(line IN LISTS lines)
+  # "<address> <kind> <name>"; absolute symbols such as version nodes (kind A) are no functions.
+  if(line MATCHES "^[0-9a-fA-F]+ ([A-Za-z]) ([^ @]+)" AND NOT CMAKE_MATCH_1 STREQUAL "A")
+    list(APPEND exported ${CMAKE_MATCH_2})
+  endif()
+endforeach()
+
+file(READ ${HEADER} header)
+string(REGEX MATCHALL "SARN_API [^(;]*[ *]([A-Za-z_][A-Za-z0-9_]*)\\(" declarations "${header}")
+set(declared)
+foreach(declaration IN LISTS declarations)
+  string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)\\($" name "${declaration}")
+  list(APPEND declared ${CMAKE_MATCH_1})
+endforeach()
+
+list(SORT exported)
+list(SORT declared)
+list(LENGTH declared declaredCount)
+if(NOT declaredCount EQUAL 39)
+  message(FATAL_ERROR "sarn.h declares ${declaredCount} functions, not 39: ${declared}")
+endif()
+set(extra ${exported})
+list(REMOVE_ITEM extra ${declared})
+set(missing ${declared})
+if(exported)
+  list(REMOVE_ITEM missing ${exported})
+endif()
+if(extra OR missing)
+  message(FATAL_ERROR "libsarn exports differ from sarn.h\n  not declared: ${extra}\n  not exported: ${missing}")
+endif()
+message(STATUS "libsarn exports exactly the ${declaredCount} functions of sarn.h")
