@@ -64,6 +64,7 @@ void resetLibrary() {
     SarnSetPort(2);
     SarnSetBaudRate(2);
     SarnClearCommError();
+    SarnFlushHexMsgs();
     takeText();
     pumpPending();
 }

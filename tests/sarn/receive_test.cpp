@@ -94,23 +94,32 @@ struct SplitCase {
     const char* name;
     std::vector<std::string> chunks;  // sent with a pause between them
     std::string text;                 // what reaches the text block
-    bool frameAccepted;               // a hex-message notification is posted
+    std::vector<std::string> frames;  // what reaches the hex message queue
 };
+
+std::vector<std::string> takeFrames() {
+    std::vector<std::string> frames;
+    char buffer[256];
+    while (SarnGetNextHexMsg(buffer, sizeof buffer, 0) == 1)
+        frames.push_back(buffer);
+    return frames;
+}
 
 // Frames are taken out of the text; anything that fails the frame rules ends
 // up as text (abandoned) or nowhere (wrong length).
 TEST_F(LinkTest, SplitterSeparatesFramesFromText) {
     const SplitCase cases[] = {
-        {"plain text", {"just text\r\n"}, "just text\r\n", false},
-        {"accepted frame", {"a<000101ABCD>b"}, "ab", true},
-        {"no data bytes", {"<00000700>"}, "", true},
-        {"too short, dropped", {"x<000101AB>y"}, "xy", false},
-        {"too long, dropped", {"<000101ABCDEF0>"}, "", false},
-        {"abandoned by a space", {"<00AB z"}, "<00AB z", false},
-        {"lower-case digit abandons", {"<0001ab>"}, "<0001ab>", false},
-        {"split across chunks", {"t<0001", "01ABCD>u"}, "tu", true},
-        {"abandoning '<' starts the next frame", {"<00<000101ABCD>"}, "<00", true},
-        {"too short to hold a length", {"<01>"}, "", false},
+        {"plain text", {"just text\r\n"}, "just text\r\n", {}},
+        {"accepted frame", {"a<000101ABCD>b"}, "ab", {"<000101ABCD>"}},
+        {"no data bytes", {"<00000700>"}, "", {"<00000700>"}},
+        {"two frames in a row", {"<00000700><00000800>"}, "", {"<00000700>", "<00000800>"}},
+        {"too short, dropped", {"x<000101AB>y"}, "xy", {}},
+        {"too long, dropped", {"<000101ABCDEF0>"}, "", {}},
+        {"abandoned by a space", {"<00AB z"}, "<00AB z", {}},
+        {"lower-case digit abandons", {"<0001ab>"}, "<0001ab>", {}},
+        {"split across chunks", {"t<0001", "01ABCD>u"}, "tu", {"<000101ABCD>"}},
+        {"abandoning '<' starts the next frame", {"<00<000101ABCD>"}, "<00", {"<000101ABCD>"}},
+        {"too short to hold a length", {"<01>"}, "", {}},
     };
     RecordingWindow text;
     RecordingWindow hex;
@@ -128,8 +137,20 @@ TEST_F(LinkTest, SplitterSeparatesFramesFromText) {
         std::string got = collectText(c.text.size() + 1);
         EXPECT_EQ(got, c.text + "|");
         pumpPending();
-        EXPECT_EQ(hex.count(SARN_DEFAULT_HEX_MSG) > 0, c.frameAccepted);
+        EXPECT_EQ(hex.count(SARN_DEFAULT_HEX_MSG) > 0, !c.frames.empty());
+        EXPECT_EQ(takeFrames(), c.frames);
     }
+}
+
+// Without a hex-message window, accepted frames are not queued (and still
+// kept out of the text).
+TEST_F(LinkTest, FramesAreQueuedOnlyForARegisteredWindow) {
+    RecordingWindow text;
+    SarnRegisterCharNotifyWindow(text.id());
+    connect();
+    board.send("a<00000700>b");
+    EXPECT_EQ(collectText(2), "ab");
+    EXPECT_EQ(SarnGetHexMsgCount(), 0);
 }
 
 TEST_F(LinkTest, UnregisteredTextWindowGetsNothing) {
