@@ -2,6 +2,7 @@
 // data, Execute with its bounded backtracking matcher, Expand and Dump.
 #include "edit_regex.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -437,15 +438,26 @@ class StartSetBuilder {
     }
 
     void AddSingle(int node) {
-        const uint8_t kind = program_[node];
-        const char* operand = StringOperand(program_, node);
-        for (int b = 1; b < 256; ++b) {
-            const bool inOperand = std::strchr(operand, b) != nullptr;
-            if (kind == SECEditRegex::NodeAnyChar ||
-                (kind == SECEditRegex::NodeInSet && inOperand) ||
-                (kind == SECEditRegex::NodeNotInSet && !inOperand) ||
-                (kind == SECEditRegex::NodeLiteral && b == static_cast<uint8_t>(operand[0])))
-                set_[b] = true;
+        const auto* operand = reinterpret_cast<const unsigned char*>(StringOperand(program_, node));
+        switch (program_[node]) {
+            case SECEditRegex::NodeLiteral:
+                set_[operand[0]] = true;
+                break;
+            case SECEditRegex::NodeInSet:
+                for (; *operand; ++operand)
+                    set_[*operand] = true;
+                break;
+            case SECEditRegex::NodeNotInSet: {
+                bool excluded[256] = {};
+                for (; *operand; ++operand)
+                    excluded[*operand] = true;
+                for (int b = 1; b < 256; ++b)
+                    set_[b] = set_[b] || !excluded[b];
+                break;
+            }
+            default:  // any byte
+                for (int b = 1; b < 256; ++b)
+                    set_[b] = true;
         }
     }
 
@@ -798,8 +810,14 @@ SECEditRegex::Outcome SECEditRegex::TryAt(const char* at, int64_t& budget) {
     groupStart_[0] = static_cast<int>(at - subject_);
     groupEnd_[0] = static_cast<int>(matchEnd - subject_);
     const size_t rest = static_cast<size_t>(subjectEnd_ - at);
-    subjectCopy_.reset(new (std::nothrow) char[rest + 1]);
-    if (subjectCopy_)
+    if (rest + 1 > subjectCopyCapacity_) {
+        subjectCopyCapacity_ = std::max<size_t>(rest + 1, 256);
+        subjectCopy_.reset(new (std::nothrow) char[subjectCopyCapacity_]);
+        if (!subjectCopy_)
+            subjectCopyCapacity_ = 0;
+    }
+    haveSubjectCopy_ = subjectCopy_ != nullptr;
+    if (haveSubjectCopy_)
         std::memcpy(subjectCopy_.get(), at, rest + 1);
     return outcome;
 }
@@ -822,14 +840,18 @@ const char* SECEditRegex::NextCandidate(const char* at) const {
 }
 
 int SECEditRegex::Execute(const char* subject) {
-    subjectCopy_.reset();
+    return Execute(subject, subject ? std::strlen(subject) : 0);
+}
+
+int SECEditRegex::Execute(const char* subject, size_t length) {
+    haveSubjectCopy_ = false;
     ClearGroups();
     outcome_ = Outcome::NoMatch;
     workUsed_ = 0;
     if (program_.empty() || !subject)
         return -1;
     subject_ = subject;
-    subjectEnd_ = subject + std::strlen(subject);
+    subjectEnd_ = subject + length;
     if (mustHaveOffset_ >= 0 &&
         !memmem(subject, subjectEnd_ - subject, mustHave(), mustHaveLength_))
         return -1;
@@ -902,8 +924,11 @@ size_t SECEditRegex::ExpandInto(const char* tmpl, const char* matchText, char* o
 std::unique_ptr<char[]> SECEditRegex::Expand(const char* tmpl, const char* matchText) const {
     if (!tmpl)
         return nullptr;
-    if (!matchText)
+    if (!matchText && groupStart_[0] >= 0) {
+        if (!haveSubjectCopy_)
+            return nullptr;  // memory ran out at the match
         matchText = subjectCopy_.get();
+    }
     const size_t length = ExpandInto(tmpl, matchText, nullptr);
     std::unique_ptr<char[]> result(new (std::nothrow) char[length + 1]);
     if (!result)

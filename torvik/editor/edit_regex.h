@@ -80,6 +80,8 @@ class SECEditRegex {
     // Offset of the first match in subject, or -1 (no program, no subject,
     // no match, or the work limit was reached: see LastOutcome()).
     int Execute(const char* subject);
+    // The same for a subject whose length is known (subject[length] is NUL).
+    int Execute(const char* subject, size_t length);
     // The template with "&" and "\0" replaced by the last match and "\1" to
     // "\9" by its groups; null when memory is exhausted. The matched text is
     // taken from the copy kept at the match, or from matchText, a text of the
@@ -147,7 +149,10 @@ class SECEditRegex {
     const char* subjectEnd_ = nullptr;
     int groupStart_[kGroups];  // offsets into subject_, -1 when unset
     int groupEnd_[kGroups];
-    std::unique_ptr<char[]> subjectCopy_;    // the subject from the match start
+    // The subject from the match start; the block is kept between runs.
+    std::unique_ptr<char[]> subjectCopy_;
+    size_t subjectCopyCapacity_ = 0;
+    bool haveSubjectCopy_ = false;
     std::vector<BacktrackEntry> backtrack_;  // kept between runs to save allocations
 
     int64_t workLimit_ = kDefaultWorkLimit;

@@ -135,12 +135,32 @@ class LineMatcher {
     bool tooComplex_ = false;
 };
 
+// The expression for pattern, or null when it does not compile. The last one
+// is kept: Find Next, Mark All and Replace All search again and again for
+// the same pattern, and compiling can cost more than searching a line.
+SECEditRegex* CompiledPattern(const std::string& pattern) {
+    struct Compiled {
+        std::string pattern;
+        SECEditRegex regex;
+        bool valid = false;
+    };
+    static thread_local Compiled last;
+    if (!last.valid || last.pattern != pattern) {
+        last.pattern = pattern;
+        last.valid = last.regex.Compile(pattern.c_str());
+        if (!last.valid)
+            last.pattern.clear();
+    }
+    return last.valid ? &last.regex : nullptr;
+}
+
 }  // namespace
 
 const char* RegexSearchLine(SECEditSearch& request, char* subject, SECEditRegex& regex,
                             const char* original) {
-    subject[std::strcspn(subject, "\r\n")] = '\0';
-    const int offset = regex.Execute(subject);
+    const size_t length = std::strcspn(subject, "\r\n");
+    subject[length] = '\0';
+    const int offset = regex.Execute(subject, length);
     if (offset < 0)
         return nullptr;
     request.matchLength = static_cast<int>(regex.groupEnd(0) - regex.groupStart(0));
@@ -159,18 +179,19 @@ int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& re
     std::string pattern(request.pattern, strnlen(request.pattern, SECEditSearchMaxPattern));
     if (!matchCase)
         LowerCase(pattern.data(), pattern.size());
-    SECEditRegex regex;
-    if (useRegex && !regex.Compile(pattern.c_str())) {
+    SECEditRegex* regex = useRegex ? CompiledPattern(pattern) : nullptr;
+    if (useRegex && !regex) {
         request.outcome = SECEditSearchOutcome::InvalidPattern;
         return 0;
     }
     if (!useRegex && pattern.empty())
         return 0;  // nothing to look for
 
-    LineMatcher matcher(request, pattern, useRegex ? &regex : nullptr);
+    LineMatcher matcher(request, pattern, regex);
     const int startOffset = std::clamp(start.offset, 0, start.line->length);
-    std::string copy;
-    std::string original;  // the copy before folding, for regular-expression replacements
+    // Kept between searches: Find Next and Replace All call again and again.
+    static thread_local std::string copy;
+    static thread_local std::string original;  // before folding, for replacements
     const bool keepOriginal = useRegex && !matchCase;
     for (SECEditLine* line = start.line; line; line = forward ? line->next : line->prev) {
         // The searched bytes: after the start offset (forward) or before it
