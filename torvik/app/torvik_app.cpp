@@ -1,0 +1,202 @@
+// torvik_app.cpp - start-up and the application's commands.
+#include "torvik_app.h"
+
+#include "about_dlg.h"
+#include "command_router.h"
+#include "help_window.h"
+#include "main_frame.h"
+#include "menu_bar.h"
+#include "profile.h"
+#include "qt_message_backend.h"
+#include "recent_file_list.h"
+#include "resource_ids.h"
+#include "splash_wnd.h"
+#include "user_prompts.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+
+using namespace res::cmd;
+
+namespace {
+
+const QString kEditorSection = QStringLiteral("Editor\\Default Files");
+
+}  // namespace
+
+CTorvikApp::CommandLine CTorvikApp::parseCommandLine(const QStringList& arguments) {
+    QCommandLineParser parser;
+    const QCommandLineOption noSplash(QStringLiteral("no-splash"),
+                                      QStringLiteral("Start without the splash picture."));
+    parser.addOption(noSplash);
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("BASIC file to open."));
+    parser.parse(arguments);
+    CommandLine line;
+    line.showSplash = !parser.isSet(noSplash);
+    if (!parser.positionalArguments().isEmpty())
+        line.file = parser.positionalArguments().constFirst();
+    return line;
+}
+
+CTorvikApp::CTorvikApp() : recentFiles_(std::make_unique<RecentFileList>()) {
+    // Every input event passes here first, so the splash can take it.
+    qApp->installEventFilter(this);
+}
+
+CTorvikApp::~CTorvikApp() {
+    frame_.reset();  // the TTY bar disconnects while the message back end exists
+}
+
+bool CTorvikApp::initInstance(const QStringList& arguments) {
+    const CommandLine line = parseCommandLine(arguments);
+    CSplashWnd::EnableSplash(line.showSplash);
+    messageBackend_ = std::make_unique<QtMessageBackend>();
+    writeEditorDefaults();
+    recentFiles_->load();
+    recordProgramDirectory();
+    if (!createMainFrame())
+        return false;
+    if (!line.file.isEmpty() && !openDocumentFile(line.file))
+        return false;
+    frame_->show();
+    frame_->repaint();
+    return true;
+}
+
+// The editor reads its BASIC language from these values; they are written
+// at every start so that they always match the program.
+void CTorvikApp::writeEditorDefaults() {
+    profile::writeInt(kEditorSection, QStringLiteral("Chroma"), 1);
+    profile::writeString(kEditorSection, QStringLiteral("Keywords"), QStringLiteral("bas.kwd"));
+    profile::writeString(kEditorSection, QStringLiteral("Extra word chars"), QStringLiteral("#"));
+    profile::writeString(kEditorSection, QStringLiteral("Comment Start 1"), QStringLiteral("rem"));
+    profile::writeString(kEditorSection, QStringLiteral("Comment End 1"), QString());
+    profile::writeString(kEditorSection, QStringLiteral("Comment Start 2"), QStringLiteral("'"));
+    profile::writeString(kEditorSection, QStringLiteral("Comment End 2"), QString());
+    profile::writeInt(kEditorSection, QStringLiteral("Case"), 0);
+    profile::writeInt(kEditorSection, QStringLiteral("Tab size"), 4);
+}
+
+// The first start records the folder it was started in as the program
+// directory; a recorded one is kept as it is.
+void CTorvikApp::recordProgramDirectory() {
+    const QString section = QStringLiteral("Settings");
+    if (profile::getString(section, QStringLiteral("directory")).isEmpty())
+        profile::writeString(section, QStringLiteral("directory"),
+                             QDir::toNativeSeparators(QDir::currentPath()));
+}
+
+bool CTorvikApp::createMainFrame() {
+    frame_ = std::make_unique<CMainFrame>();
+    frame_->setAppTarget(this);
+    if (!frame_->create()) {
+        frame_.reset();
+        return false;
+    }
+    frame_->setAcceptDrops(true);
+    frame_->installEventFilter(this);
+    connect(frame_.get(), &CMainFrame::closed, this, &CTorvikApp::frameClosed);
+    attachRecentFiles();
+    return true;
+}
+
+void CTorvikApp::attachRecentFiles() {
+    QAction* placeholder = frame_->router().action(FileMruFirst);
+    for (int menuId : {res::kMenuNoDocument, res::kMenuDocument}) {
+        if (QMenu* file = frame_->menus().findMenu(menuId, QStringLiteral("&File")))
+            recentFiles_->attach(file, placeholder,
+                                 [this](const QString& path) { openDocumentFile(path); });
+    }
+}
+
+void CTorvikApp::frameClosed(bool keepSettings) {
+    if (keepSettings)
+        recentFiles_->save();
+    QCoreApplication::quit();
+}
+
+bool CTorvikApp::openDocumentFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        UserPrompts::current().ask(
+            frame_.get(), {QStringLiteral("%1\nCannot open this file: %2.")
+                               .arg(QDir::toNativeSeparators(path), file.errorString()),
+                           QStringLiteral("Torvik"), QMessageBox::Ok, QMessageBox::Warning});
+        recentFiles_->remove(path);
+        return false;
+    }
+    file.close();
+    if (documentOpener_ && !documentOpener_(path))
+        return false;
+    recentFiles_->add(QFileInfo(path).absoluteFilePath());
+    return true;
+}
+
+bool CTorvikApp::eventFilter(QObject* watched, QEvent* event) {
+    if (CSplashWnd::FilterSplashMessage(event))
+        return true;
+    if (frame_ && watched == frame_.get()) {
+        if (event->type() == QEvent::DragEnter) {
+            auto* drag = static_cast<QDragEnterEvent*>(event);
+            if (drag->mimeData()->hasUrls())
+                drag->acceptProposedAction();
+        } else if (event->type() == QEvent::Drop) {
+            for (const QUrl& url : static_cast<QDropEvent*>(event)->mimeData()->urls()) {
+                if (url.isLocalFile())
+                    openDocumentFile(url.toLocalFile());
+            }
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool CTorvikApp::executeCommand(int id) {
+    return commandMap().execute(*this, id);
+}
+
+bool CTorvikApp::updateCommand(CmdUI& ui) {
+    return commandMap().update(*this, ui);
+}
+
+void CTorvikApp::onAppAbout() {
+    CAboutDlg about(frame_.get());
+    about.exec();
+}
+
+void CTorvikApp::onHelpContents() {
+    HelpWindow::showGuide(frame_.get());
+}
+
+void CTorvikApp::onFilePrintSetup() {
+    if (!printer_)
+        printer_ = std::make_unique<QPrinter>();
+    QPrintDialog dialog(printer_.get(), frame_.get());
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.exec();
+}
+
+// The placeholder only stands in while the list is empty: it is greyed.
+void CTorvikApp::onUpdateRecentFile(CmdUI& ui) {
+    ui.enable(false);
+}
+
+const CommandMap<CTorvikApp>& CTorvikApp::commandMap() {
+    using A = CTorvikApp;
+    static const CommandMap<CTorvikApp> map = [] {
+        CommandMap<CTorvikApp> m;
+        m.on(AppAbout, &A::onAppAbout)
+            .on(HelpContents, &A::onHelpContents)
+            .on(FilePrintSetup, &A::onFilePrintSetup)
+            .rule(FileMruFirst, &A::onUpdateRecentFile);
+        return m;
+    }();
+    return map;
+}

@@ -1,0 +1,72 @@
+// torvik_app.h - CTorvikApp, the application object: the start-up
+// sequence, the settings written at every start, the commands that belong
+// to the whole program (About, help, New, Open, Print Setup, recent files)
+// and the splash's first look at every input event.
+#pragma once
+
+#include "command_target.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CMainFrame;
+class QPrinter;
+class QtMessageBackend;
+class RecentFileList;
+
+class CTorvikApp : public QObject, public CommandTarget {
+    Q_OBJECT
+  public:
+    struct CommandLine {
+        bool showSplash = true;
+        QString file;  // empty: start without a document
+    };
+
+    // Opens a file as a document; false when it could not be opened (the
+    // opener reports why). Installed by the document support.
+    using DocumentOpener = std::function<bool(const QString& path)>;
+
+    // Reads the program's arguments: an optional file and "--no-splash".
+    static CommandLine parseCommandLine(const QStringList& arguments);
+
+    CTorvikApp();
+    ~CTorvikApp() override;
+
+    // Runs the start-up; false when the program is to end at once.
+    bool initInstance(const QStringList& arguments);
+
+    CMainFrame* mainFrame() const { return frame_.get(); }
+    RecentFileList& recentFiles() { return *recentFiles_; }
+    void setDocumentOpener(DocumentOpener opener) { documentOpener_ = std::move(opener); }
+
+    // Opens a file as a document (command line, dropped files, recent
+    // files). A file that cannot be read gets a message and fails.
+    bool openDocumentFile(const QString& path);
+
+    bool executeCommand(int id) override;
+    bool updateCommand(CmdUI& ui) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    static const CommandMap<CTorvikApp>& commandMap();
+    void writeEditorDefaults();
+    void recordProgramDirectory();
+    bool createMainFrame();
+    void attachRecentFiles();
+    void frameClosed(bool keepSettings);
+
+    void onAppAbout();
+    void onHelpContents();
+    void onFilePrintSetup();
+    void onUpdateRecentFile(CmdUI& ui);
+
+    std::unique_ptr<QtMessageBackend> messageBackend_;
+    std::unique_ptr<RecentFileList> recentFiles_;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<CMainFrame> frame_;
+    DocumentOpener documentOpener_;
+};

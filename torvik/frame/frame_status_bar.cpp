@@ -1,0 +1,48 @@
+// frame_status_bar.cpp - the five panes.
+#include "frame_status_bar.h"
+
+#include "keyboard_locks.h"
+#include "resource_ids.h"
+#include "string_table.h"
+
+#include <QLabel>
+
+FrameStatusBar::FrameStatusBar(QWidget* parent)
+    : QStatusBar(parent), ready_(new QLabel(res::loadString(res::kStrReady), this)) {
+    setObjectName(QStringLiteral("Bar%1").arg(res::kStatusBar));
+    addWidget(ready_, 1);  // shown whenever no prompt is
+    addPane(res::kPanePosition, res::loadString(res::kStrPositionSizer));
+    addPane(res::kPaneCaps, QStringLiteral("CAP"));
+    addPane(res::kPaneNum, QStringLiteral("NUM"));
+    addPane(res::kPaneScroll, QStringLiteral("SCRL"));
+}
+
+void FrameStatusBar::addPane(int indicatorId, const QString& sizer) {
+    auto* pane = new QLabel(this);
+    pane->setObjectName(QStringLiteral("Pane%1").arg(indicatorId));
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(sizer) + 8);
+    addPermanentWidget(pane);
+    panes_.insert(indicatorId, pane);
+}
+
+QString FrameStatusBar::paneText(int indicatorId) const {
+    QLabel* label = pane(indicatorId);
+    return label ? label->text() : QString();
+}
+
+void FrameStatusBar::setPaneText(int indicatorId, const QString& text) {
+    if (QLabel* label = pane(indicatorId); label && label->text() != text)
+        label->setText(text);
+}
+
+void FrameStatusBar::showLocks(const LockState& locks) {
+    setPaneText(res::kPaneCaps, locks.caps ? QStringLiteral("CAP") : QString());
+    setPaneText(res::kPaneNum, locks.num ? QStringLiteral("NUM") : QString());
+    setPaneText(res::kPaneScroll, locks.scroll ? QStringLiteral("SCRL") : QString());
+}
+
+QString FrameStatusBar::idleMessage() const {
+    return ready_->text();
+}

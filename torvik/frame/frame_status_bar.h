@@ -1,0 +1,30 @@
+// frame_status_bar.h - the frame's status bar: the message pane ("Ready" or
+// the prompt of the command under the mouse) and the panes of the cursor
+// position, CAP, NUM and SCRL.
+#pragma once
+
+#include <QHash>
+#include <QStatusBar>
+
+class QLabel;
+struct LockState;
+
+class FrameStatusBar : public QStatusBar {
+    Q_OBJECT
+  public:
+    explicit FrameStatusBar(QWidget* parent = nullptr);
+
+    // The panes after the message pane, by indicator id.
+    QLabel* pane(int indicatorId) const { return panes_.value(indicatorId); }
+    QString paneText(int indicatorId) const;
+    void setPaneText(int indicatorId, const QString& text);
+    void showLocks(const LockState& locks);
+    // The idle text of the message pane.
+    QString idleMessage() const;
+
+  private:
+    void addPane(int indicatorId, const QString& sizer);
+
+    QLabel* ready_;
+    QHash<int, QLabel*> panes_;
+};

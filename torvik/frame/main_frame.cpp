@@ -1,0 +1,428 @@
+// main_frame.cpp - creation of the main frame, its command table, update
+// rules and closing.
+#include "main_frame.h"
+
+#include "color_ref.h"
+#include "command_router.h"
+#include "control_bar.h"
+#include "customize_sheet.h"
+#include "docking_wnd.h"
+#include "downloadable_document.h"
+#include "frame_status_bar.h"
+#include "help_window.h"
+#include "keyboard_locks.h"
+#include "menu_table.h"
+#include "pictures.h"
+#include "profile.h"
+#include "resource_ids.h"
+#include "select_directory.h"
+#include "splash_wnd.h"
+#include "string_table.h"
+#include "toolbar_manager.h"
+#include "tty_docking_bar.h"
+#include "tty_font_dialog.h"
+#include "tty_settings_dialog.h"
+#include "user_prompts.h"
+
+#include <sarn.h>
+#include <QAction>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSettings>
+
+using namespace res::cmd;
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+const char kDefaultSettingsQuestion[] =
+    "This command will clear the following\n and revert to the original configuration\n\n"
+    " - serial port settings\n - TTY window font and colors\n - program directory\n"
+    " - custom toolbars and menus\n\n Torvik will then terminate and the default\n"
+    " settings will take effect next time you run\n the program.\n\n Continue ?";
+
+}  // namespace
+
+CMainFrame::CMainFrame(QWidget* parent)
+    : SECWorkbook(parent),
+      router_(std::make_unique<CommandRouter>([this] { return routingChain(); })),
+      toolBarManager_(std::make_unique<SECToolBarManager>(*this, *router_)),
+      menuBar_(std::make_unique<SECMDIMenuBar>(*router_)) {
+    setObjectName(QStringLiteral("CMainFrame"));
+    setWindowTitle(res::loadString(res::kStrFrameTitle));
+    setWindowIcon(res::programIcon());
+    resize(960, 720);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::create() {
+    setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);
+    menuBar_->setMenus(menu_table::menuIds(), menu_table::items());
+    switchMenus(documentWindowCount());
+    connect(this, &SECWorkbook::documentWindowsChanged, this, &CMainFrame::switchMenus);
+    installAccelerators();
+    createStatusBar();
+    defineToolBars();
+    if (!createDockingWnd() || !createTtyBar())
+        return false;
+    restoreBarLayout();
+    grippersOn_ = profile::getInt(kSettings, QStringLiteral("gripper"), 1) != 0;
+    toolBarManager_->enableGrippers(grippersOn_);
+    editorTabsOn_ = true;
+    setTabbedMode(true);
+    locks_ = std::make_unique<KeyboardLocks>();
+    connect(router_.get(), &CommandRouter::idle, this, &CMainFrame::updateIdleIndicators);
+    router_->updateWhenIdle();
+    CSplashWnd::ShowSplash(this);
+    return true;
+}
+
+void CMainFrame::createStatusBar() {
+    statusBar_ = new FrameStatusBar(this);
+    setStatusBar(statusBar_);
+}
+
+void CMainFrame::installAccelerators() {
+    for (const menu_table::Accelerator& accelerator : menu_table::accelerators()) {
+        QAction* action = router_->action(accelerator.command);
+        QList<QKeySequence> keys = action->shortcuts();
+        keys.append(accelerator.keys);
+        action->setShortcuts(keys);
+        addAction(action);  // active also for commands absent from the current menu
+    }
+    for (int command : menu_table::menuCommands()) {
+        QAction* action = router_->action(command);
+        action->setStatusTip(res::commandPrompt(command));
+        const QString tooltip = res::commandTooltip(command);
+        if (!tooltip.isEmpty())
+            action->setToolTip(tooltip);
+    }
+}
+
+void CMainFrame::defineToolBars() {
+    toolBarManager_->setMenuIds(menu_table::menuIds());
+    for (int resource : {res::kFileToolBarImages, res::kHelpToolBarImages}) {
+        QHash<int, QPixmap> images;
+        for (int command : res::toolbarImageCommands(resource))
+            images.insert(command, res::buttonImage(command));
+        toolBarManager_->loadImages(images);
+    }
+    for (int command : menu_table::helpToolBarButtons())
+        router_->action(command)->setToolTip(res::commandTooltip(command));
+    toolBarManager_->defineToolBar({res::kFileToolBar, QStringLiteral("File"),
+                                    menu_table::fileToolBarButtons(), Qt::AllToolBarAreas,
+                                    Qt::TopToolBarArea, 0});
+    toolBarManager_->defineToolBar({res::kHelpToolBar, QStringLiteral("Help"),
+                                    menu_table::helpToolBarButtons(), Qt::AllToolBarAreas,
+                                    Qt::TopToolBarArea, res::kFileToolBar});
+    toolBarManager_->setButtonGroups({
+        {QStringLiteral("File"), menu_table::fileToolBarButtons()},
+        {QStringLiteral("Edit"), menu_table::helpToolBarButtons()},
+        {QStringLiteral("Menu"), menu_table::menuCommands()},
+    });
+    toolBarManager_->createDefaultToolBars();
+}
+
+bool CMainFrame::createDockingWnd() {
+    const int id = control_bar::findFreeId(*this, res::kFirstControlBarId);
+    if (!id)
+        return false;
+    dockingWnd_ = new CDockingWnd(QStringLiteral("Docking Window"), this);
+    control_bar::setBarId(dockingWnd_, id);
+    dockingWnd_->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    control_bar::dock(*this, dockingWnd_, Qt::LeftDockWidgetArea, kBarDepth);
+    dockingWnd_->hide();
+    return true;
+}
+
+bool CMainFrame::createTtyBar() {
+    const int id = control_bar::findFreeId(*this, res::kFirstControlBarId);
+    if (!id)
+        return false;
+    ttyBar_ = new TtyDockingBar(this);
+    control_bar::setBarId(ttyBar_, id);
+    ttyBar_->setAllowedAreas(Qt::AllDockWidgetAreas);
+    control_bar::dock(*this, ttyBar_, Qt::BottomDockWidgetArea, kBarDepth);
+    // The bar posts its commands (Retry after a failed connect): they run
+    // once the current one has returned.
+    connect(
+        ttyBar_, &TtyDockingBar::commandPosted, this,
+        [this](int command) { router_->execute(command); }, Qt::QueuedConnection);
+    connect(ttyBar_, &TtyDockingBar::downloadProgress, statusBar_,
+            [this](const QString& text) { statusBar_->showMessage(text); });
+    return true;
+}
+
+// The stored toolbar set is restored before the bar positions: Qt places a
+// bar from the stored layout only when the bar exists already.
+void CMainFrame::restoreBarLayout() {
+    auto store = profile::open();
+    toolBarManager_->loadState(*store, QString::fromLatin1(kLayoutBase));
+    control_bar::restoreLayout(*this, *store, QString::fromLatin1(kLayoutBase));
+}
+
+void CMainFrame::saveBarLayout() {
+    auto store = profile::open();
+    control_bar::saveLayout(*this, *store, QString::fromLatin1(kLayoutBase));
+    toolBarManager_->saveState(*store, QString::fromLatin1(kLayoutBase));
+}
+
+void CMainFrame::switchMenus(int documentWindows) {
+    menuBar_->showMenu(documentWindows > 0 ? res::kMenuDocument : res::kMenuNoDocument, menuBar());
+    router_->updateAll();
+}
+
+void CMainFrame::updateIdleIndicators() {
+    if (locks_)
+        statusBar_->showLocks(locks_->read());
+    if (!activeDocumentWindow())
+        statusBar_->setPaneText(res::kPanePosition, QString());
+}
+
+std::vector<CommandTarget*> CMainFrame::routingChain() {
+    std::vector<CommandTarget*> chain;
+    if (QMdiSubWindow* window = activeDocumentWindow()) {
+        if (auto* view = dynamic_cast<ViewTarget*>(window->widget())) {
+            chain.push_back(view);
+            chain.push_back(view->documentTarget());
+        }
+        chain.push_back(dynamic_cast<CommandTarget*>(window));
+    }
+    chain.push_back(this);
+    chain.push_back(app_);
+    return chain;
+}
+
+DownloadableDocument* CMainFrame::activeDownloadableDocument() {
+    QMdiSubWindow* window = activeDocumentWindow();
+    auto* view = window ? dynamic_cast<ViewTarget*>(window->widget()) : nullptr;
+    return view ? dynamic_cast<DownloadableDocument*>(view->documentTarget()) : nullptr;
+}
+
+bool CMainFrame::executeCommand(int id) {
+    return commandMap().execute(*this, id);
+}
+
+bool CMainFrame::updateCommand(CmdUI& ui) {
+    return commandMap().update(*this, ui);
+}
+
+// ---- View menu --------------------------------------------------------------
+
+void CMainFrame::onViewToolbar() {
+    if (QWidget* bar = control_bar::findBar(*this, res::kFileToolBar))
+        bar->setVisible(bar->isHidden());
+}
+
+void CMainFrame::onUpdateViewToolbar(CmdUI& ui) {
+    QWidget* bar = control_bar::findBar(*this, res::kFileToolBar);
+    ui.enable(bar != nullptr);
+    ui.setCheck(bar && !bar->isHidden());
+}
+
+void CMainFrame::onViewStatusBar() {
+    statusBar_->setVisible(statusBar_->isHidden());
+}
+
+void CMainFrame::onUpdateViewStatusBar(CmdUI& ui) {
+    ui.setCheck(!statusBar_->isHidden());
+}
+
+void CMainFrame::onViewEditorTabs() {
+    editorTabsOn_ = !editorTabsOn_;
+    setTabbedMode(editorTabsOn_);
+}
+
+void CMainFrame::onUpdateViewEditorTabs(CmdUI& ui) {
+    ui.setCheck(editorTabsOn_);
+}
+
+void CMainFrame::onViewGrippers() {
+    grippersOn_ = !grippersOn_;
+    toolBarManager_->enableGrippers(grippersOn_);
+}
+
+void CMainFrame::onUpdateViewGrippers(CmdUI& ui) {
+    ui.setCheck(grippersOn_);
+}
+
+void CMainFrame::onViewTty() {
+    ttyBar_->setVisible(ttyBar_->isHidden());
+}
+
+void CMainFrame::onUpdateViewTty(CmdUI& ui) {
+    ui.setCheck(!ttyBar_->isHidden());
+}
+
+// ---- Operations menu --------------------------------------------------------
+
+void CMainFrame::onDownloadFile() {
+    ttyBar_->download();
+}
+
+void CMainFrame::onUpdateDownloadFile(CmdUI& ui) {
+    ui.enable(SarnConnectStatus() != 0);
+}
+
+void CMainFrame::onDownloadCurrent() {
+    if (DownloadableDocument* document = activeDownloadableDocument())
+        ttyBar_->downloadDocument(*document);
+}
+
+void CMainFrame::onUpdateDownloadCurrent(CmdUI& ui) {
+    ui.enable(SarnConnectStatus() != 0 && activeDocumentWindow() != nullptr);
+}
+
+void CMainFrame::onBootstrapOrla() {
+    ttyBar_->bootstrap(TtyDockingBar::kHandshake, QStringLiteral("kbas_o.bin"),
+                       QStringLiteral("kmon_o.bin"), QStringLiteral("kgen.hex"));
+}
+
+void CMainFrame::onBootstrapTessel() {
+    ttyBar_->bootstrap(TtyDockingBar::kHandshake, QStringLiteral("kbas_t.bin"),
+                       QStringLiteral("kmon_t.bin"), QStringLiteral("kgen.hex"));
+}
+
+void CMainFrame::onUpdateAlwaysDisabled(CmdUI& ui) {
+    ui.enable(false);
+}
+
+// ---- Setup menu -------------------------------------------------------------
+
+void CMainFrame::onSetupToolbar() {
+    SECCustomizeSheet sheet(res::loadString(res::kStrCustomize),
+                            res::loadString(res::kStrCommandPage), *toolBarManager_, this);
+    sheet.exec();
+}
+
+void CMainFrame::onTtyFont() {
+    TtyFontDialog dialog(ttyBar_->logFont().toFont(), colorFromRef(ttyBar_->textColor()), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    ttyBar_->setLogFont(LogFont::fromFont(dialog.selectedFont()));
+    ttyBar_->setTextColor(refFromColor(dialog.selectedColor()));
+}
+
+void CMainFrame::onTtyBackground() {
+    const QColor chosen = QColorDialog::getColor(colorFromRef(ttyBar_->backgroundColor()), this);
+    if (!chosen.isValid())
+        return;
+    ttyBar_->setBackgroundColor(refFromColor(chosen));
+    ttyBar_->update();
+}
+
+void CMainFrame::onTtyConnection() {
+    DlgTtySettings dialog(this);
+    dialog.charDelay = unsigned(profile::getInt(kSettings, QStringLiteral("char delay"), 1));
+    dialog.lineDelay = unsigned(profile::getInt(kSettings, QStringLiteral("line delay"), 10));
+    dialog.port = profile::getInt(kSettings, QStringLiteral("port"), 1);
+    dialog.baudCode = profile::getInt(kSettings, QStringLiteral("baud rate"), 6);
+    dialog.waitFlag = profile::getInt(kSettings, QStringLiteral("wait for '>'"), 1);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    profile::writeInt(kSettings, QStringLiteral("char delay"), int(dialog.charDelay));
+    profile::writeInt(kSettings, QStringLiteral("line delay"), int(dialog.lineDelay));
+    profile::writeInt(kSettings, QStringLiteral("port"), dialog.port);
+    profile::writeInt(kSettings, QStringLiteral("baud rate"), dialog.baudCode);
+    profile::writeInt(kSettings, QStringLiteral("wait for '>'"), dialog.waitFlag);
+    ttyBar_->reconnect();
+}
+
+void CMainFrame::onProgramDirectory() {
+    const QString current = profile::getString(kSettings, QStringLiteral("directory"));
+    const QString chosen = SelectDirectory(current, this);
+    if (!chosen.isEmpty())
+        profile::writeString(kSettings, QStringLiteral("directory"), chosen);
+}
+
+void CMainFrame::onDefaultSettings() {
+    const auto answer = UserPrompts::current().ask(
+        this, {QString::fromLatin1(kDefaultSettingsQuestion),
+               QStringLiteral(" Torvik : revert to default settings"),
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::Warning});
+    if (answer != QMessageBox::Yes)
+        return;
+    profile::deleteProgramKey();
+    ttyBar_->setSaveSettings(false);
+    revertingToDefaults_ = true;
+    close();
+    // The program ends even when a document kept the frame open.
+    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+}
+
+// ---- Help, File and Window commands -----------------------------------------
+
+void CMainFrame::onHtmlHelp() {
+    HelpWindow::showGuide(this);
+}
+
+void CMainFrame::onFileClose() {
+    mdiArea()->closeActiveSubWindow();
+}
+
+void CMainFrame::onAppExit() {
+    close();
+}
+
+void CMainFrame::onWindowCascade() {
+    mdiArea()->cascadeSubWindows();
+}
+
+void CMainFrame::onWindowTile() {
+    mdiArea()->tileSubWindows();
+}
+
+// ---- Closing ----------------------------------------------------------------
+
+// The layout is stored before the documents are asked about, so it stays
+// stored even when a document refuses and the frame stays open.
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (!revertingToDefaults_) {
+        saveBarLayout();
+        profile::writeInt(kSettings, QStringLiteral("gripper"), int(grippersOn_));
+    }
+    mdiArea()->closeAllSubWindows();
+    if (!mdiArea()->subWindowList().isEmpty()) {
+        revertingToDefaults_ = false;
+        event->ignore();
+        return;
+    }
+    CSplashWnd::HideSplash();
+    event->accept();
+    emit closed(!revertingToDefaults_);
+}
+
+const CommandMap<CMainFrame>& CMainFrame::commandMap() {
+    using F = CMainFrame;
+    static const CommandMap<CMainFrame> map = [] {
+        CommandMap<CMainFrame> m;
+        m.on(ViewToolbar, &F::onViewToolbar, &F::onUpdateViewToolbar)
+            .on(ViewStatusBar, &F::onViewStatusBar, &F::onUpdateViewStatusBar)
+            .on(ViewEditorTabs, &F::onViewEditorTabs, &F::onUpdateViewEditorTabs)
+            .on(ViewGrippers, &F::onViewGrippers, &F::onUpdateViewGrippers)
+            .on(ViewTty, &F::onViewTty, &F::onUpdateViewTty)
+            .on(DownloadFile, &F::onDownloadFile, &F::onUpdateDownloadFile)
+            .on(DownloadCurrent, &F::onDownloadCurrent, &F::onUpdateDownloadCurrent)
+            .on(BootstrapOrla, &F::onBootstrapOrla, &F::onUpdateAlwaysDisabled)
+            .on(BootstrapTessel, &F::onBootstrapTessel, &F::onUpdateAlwaysDisabled)
+            .on(SetupToolbar, &F::onSetupToolbar)
+            .on(TtyFont, &F::onTtyFont)
+            .on(TtyBackground, &F::onTtyBackground)
+            .on(TtyConnection, &F::onTtyConnection)
+            .on(ProgramDirectory, &F::onProgramDirectory)
+            .on(DefaultSettings, &F::onDefaultSettings)
+            .on(HtmlHelp, &F::onHtmlHelp)
+            .on(FileClose, &F::onFileClose)
+            .on(AppExit, &F::onAppExit)
+            .on(WindowCascade, &F::onWindowCascade)
+            .on(WindowTile, &F::onWindowTile);
+        return m;
+    }();
+    return map;
+}

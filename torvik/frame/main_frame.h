@@ -1,0 +1,117 @@
+// main_frame.h - CMainFrame, the program's main window: the menu bar that
+// switches between menu 128 (no document) and 129 (documents open), the
+// two customizable toolbars, the status bar, the "Docking Window" and "TTY"
+// bars, the tabbed document area, and the frame's own commands.
+//
+// Commands are routed along the chain active view -> document -> document
+// window -> frame -> application; their enable and check states are
+// evaluated before a menu opens and whenever the program goes idle.
+#pragma once
+
+#include "command_target.h"
+#include "workbook.h"
+
+#include <memory>
+
+class CDockingWnd;
+class CommandRouter;
+class DownloadableDocument;
+class FrameStatusBar;
+class KeyboardLocks;
+class SECMDIMenuBar;
+class SECToolBarManager;
+class TtyDockingBar;
+
+class CMainFrame : public SECWorkbook, public CommandTarget {
+    Q_OBJECT
+  public:
+    static constexpr char kLayoutBase[] = "tvkToolbars";
+    static constexpr int kBarDepth = 220;
+
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // Builds the bars, restores the stored layout and shows the splash.
+    // False when a part of the frame could not be created.
+    bool create();
+
+    // The application object: the last link of the command chain.
+    void setAppTarget(CommandTarget* app) { app_ = app; }
+
+    CommandRouter& router() { return *router_; }
+    SECMDIMenuBar& menus() { return *menuBar_; }
+    SECToolBarManager& toolBarManager() { return *toolBarManager_; }
+    FrameStatusBar* frameStatusBar() const { return statusBar_; }
+    CDockingWnd* dockingWnd() const { return dockingWnd_; }
+    TtyDockingBar* ttyBar() const { return ttyBar_; }
+    bool grippersOn() const { return grippersOn_; }
+    bool editorTabsOn() const { return editorTabsOn_; }
+
+    bool executeCommand(int id) override;
+    bool updateCommand(CmdUI& ui) override;
+
+  signals:
+    // The frame closed for good: the program ends. keepSettings is false
+    // after Default Settings, when nothing may be stored any more.
+    void closed(bool keepSettings);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void createStatusBar();
+    void defineToolBars();
+    bool createDockingWnd();
+    bool createTtyBar();
+    void restoreBarLayout();
+    void installAccelerators();
+    void switchMenus(int documentWindows);
+    void updateIdleIndicators();
+    std::vector<CommandTarget*> routingChain();
+    static const CommandMap<CMainFrame>& commandMap();
+    DownloadableDocument* activeDownloadableDocument();
+    void saveBarLayout();
+
+    // Command handlers and update rules.
+    void onViewToolbar();
+    void onViewStatusBar();
+    void onViewEditorTabs();
+    void onViewGrippers();
+    void onViewTty();
+    void onUpdateViewToolbar(CmdUI& ui);
+    void onUpdateViewStatusBar(CmdUI& ui);
+    void onUpdateViewEditorTabs(CmdUI& ui);
+    void onUpdateViewGrippers(CmdUI& ui);
+    void onUpdateViewTty(CmdUI& ui);
+    void onDownloadFile();
+    void onDownloadCurrent();
+    void onUpdateDownloadFile(CmdUI& ui);
+    void onUpdateDownloadCurrent(CmdUI& ui);
+    void onBootstrapOrla();
+    void onBootstrapTessel();
+    void onUpdateAlwaysDisabled(CmdUI& ui);
+    void onSetupToolbar();
+    void onTtyFont();
+    void onTtyBackground();
+    void onTtyConnection();
+    void onProgramDirectory();
+    void onDefaultSettings();
+    void onHtmlHelp();
+    void onFileClose();
+    void onAppExit();
+    void onWindowCascade();
+    void onWindowTile();
+
+    std::unique_ptr<CommandRouter> router_;
+    std::unique_ptr<SECToolBarManager> toolBarManager_;
+    std::unique_ptr<SECMDIMenuBar> menuBar_;
+    std::unique_ptr<KeyboardLocks> locks_;
+    FrameStatusBar* statusBar_ = nullptr;
+    CDockingWnd* dockingWnd_ = nullptr;
+    TtyDockingBar* ttyBar_ = nullptr;
+    CommandTarget* app_ = nullptr;
+    bool grippersOn_ = true;
+    bool editorTabsOn_ = true;
+    // Set by Default Settings: the close that follows stores nothing.
+    bool revertingToDefaults_ = false;
+};
