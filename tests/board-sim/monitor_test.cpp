@@ -86,6 +86,18 @@ TEST_F(MonitorTest, UnfinishedBaudCommandGivesWayToAReset) {
     EXPECT_EQ(board_.rate_code(), 6u);
 }
 
+TEST_F(MonitorTest, UnfinishedRecordIsDroppedOnAQuietLine) {
+    std::string record = wire_record(':', 0, 0x0010, {1, 2, 3});
+    line_->write(record.substr(0, 4));
+    EXPECT_EQ(line_->read_quiet(), "");  // longer than the stage gap
+    line_->write(record);
+    EXPECT_EQ(line_->read_until("."), ".");
+    EXPECT_EQ(board_.records_received(), 1u);
+    EXPECT_EQ(board_.record_markers(), ":");
+    EXPECT_EQ(board_.memory(),
+              (std::map<std::uint32_t, std::uint8_t>{{0x10, 1}, {0x11, 2}, {0x12, 3}}));
+}
+
 struct RecordCase {
     const char* name;
     std::vector<std::string> records;

@@ -44,6 +44,8 @@
 //      (stored at base + address), 01 end of file (no effect), 02 segment base
 //      (base = value << 4), 04 linear base (base = value << 16); others are
 //      acknowledged and ignored. The base returns to 0 on 'D' and on reset.
+//      A record (or a 'G') still unfinished after a quiet Options::stage_gap
+//      is dropped without an answer: the host gave up on it.
 //   7. 'G', address high, address low -> "16" (the started program answers).
 //   8. 'B', hexadecimal digits, CR -> rate change: the code n (1..12) means
 //      115200 / n bits per second rounded, any larger value is a literal rate.

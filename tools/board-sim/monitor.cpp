@@ -33,10 +33,9 @@ std::string Monitor::reset(const Faults& faults) {
 bool Monitor::waiting_for_quiet() const {
     if (mode_ == Mode::LoadingScript)
         return options_.script_size == 0 && !script_.empty();
-    if (mode_ == Mode::LoadingMonitor) {
+    if (mode_ == Mode::LoadingMonitor)
         return options_.monitor_size == 0 && !monitor_image_.empty();
-    }
-    return false;
+    return taking_data();  // a record or a 'G' the host gave up on
 }
 
 bool Monitor::taking_data() const {
@@ -72,7 +71,13 @@ std::string Monitor::take_upload_byte(std::uint8_t byte, const Faults& faults) {
 }
 
 std::string Monitor::on_quiet(const Faults& faults) {
-    return waiting_for_quiet() ? finish_upload(faults) : std::string();
+    if (!waiting_for_quiet())
+        return {};
+    if (mode_ == Mode::Monitor) {
+        command_ = Command::Idle;  // the unfinished command is dropped
+        return {};
+    }
+    return finish_upload(faults);
 }
 
 std::string Monitor::finish_upload(const Faults& faults) {
@@ -115,7 +120,7 @@ std::string Monitor::start_command(std::uint8_t byte, const Faults& faults) {
     if (is_marker(byte)) {
         command_ = Command::Record;
         record_.clear();
-        record_markers_.push_back(static_cast<char>(byte));
+        marker_ = static_cast<char>(byte);
         return {};
     }
     switch (byte) {
@@ -169,6 +174,7 @@ std::string Monitor::take_record_byte(std::uint8_t byte, const Faults& faults) {
 std::string Monitor::finish_record(const Faults& faults) {
     command_ = Command::Idle;
     ++records_received_;
+    record_markers_.push_back(marker_);
     unsigned sum = 0;
     for (char c : record_)
         sum += static_cast<std::uint8_t>(c);

@@ -20,12 +20,13 @@ class Monitor {
     std::string reset(const Faults& faults);
     // The answer to one received byte while the loader or monitor runs.
     std::string feed(std::uint8_t byte, const Faults& faults);
-    // The line stayed quiet for the stage gap during an upload.
+    // The line stayed quiet for the stage gap: ends the upload, or drops
+    // the unfinished record or 'G'.
     std::string on_quiet(const Faults& faults);
 
     Mode mode() const { return mode_; }
-    // True while an upload without a known size has started and waits for
-    // a quiet line to end.
+    // True while a quiet line would end something: an upload without a
+    // known size that has started, or an unfinished record or 'G'.
     bool waiting_for_quiet() const;
     // True when an incoming 0x00 must be taken as data, not as a reset.
     bool taking_data() const;
@@ -60,6 +61,7 @@ class Monitor {
 
     std::string script_;
     std::string monitor_image_;
+    char marker_ = 0;     // of the record in progress
     std::string record_;  // bytes after the marker of the record in progress
     std::string baud_digits_;
     std::size_t go_bytes_ = 0;
