@@ -59,7 +59,7 @@ struct BoardSim::Impl {
 
     void run();
     bool serve_once();
-    int prepare_poll(pollfd& line, Clock::time_point now);
+    std::optional<int> prepare_poll(pollfd& line, Clock::time_point now);
     void read_input();
     void wake() const;
     void queue_output(std::string_view bytes, Clock::time_point due) {
@@ -103,16 +103,16 @@ void BoardSim::Impl::run() {
 // input, a writable line, a deadline or a wake-up. False ends the board.
 bool BoardSim::Impl::serve_once() {
     pollfd fds[2] = {{pty.master, 0, 0}, {wake_fd, POLLIN, 0}};
-    int timeout;
+    std::optional<int> timeout;
     {
         std::lock_guard lock(mutex);
         if (stop_requested || hang_up_requested)
             return false;
         timeout = prepare_poll(fds[0], Clock::now());
-        if (timeout == -2)
+        if (!timeout)
             return false;
     }
-    if (::poll(fds, 2, timeout) < 0 && errno != EINTR)
+    if (::poll(fds, 2, *timeout) < 0 && errno != EINTR)
         return false;
     if (fds[1].revents & POLLIN) {
         std::uint64_t count;
@@ -126,8 +126,8 @@ bool BoardSim::Impl::serve_once() {
 }
 
 // Under the lock: ends an upload on a quiet line, writes what is due, and
-// sets up the poll. Returns the poll time-out, or -2 when the line failed.
-int BoardSim::Impl::prepare_poll(pollfd& line, Clock::time_point now) {
+// sets up the poll. Returns the poll time-out, nothing when the line failed.
+std::optional<int> BoardSim::Impl::prepare_poll(pollfd& line, Clock::time_point now) {
     std::optional<Clock::time_point> quiet_end;
     if (machine.waiting_for_quiet()) {
         quiet_end = last_input + machine.options().stage_gap;
@@ -137,7 +137,7 @@ int BoardSim::Impl::prepare_poll(pollfd& line, Clock::time_point now) {
         }
     }
     if (!output.write_due(pty.master, now))
-        return -2;
+        return std::nullopt;
     bool blocked = output.has_due(now);
     line.events = static_cast<short>(POLLIN | (blocked ? POLLOUT : 0));
     auto next_output = blocked ? std::nullopt : output.next_due();
