@@ -107,6 +107,27 @@ SECEditLine* SECEditBuffer::NewLine(int size) {
     return line;
 }
 
+// NewLine for a line whose text the caller writes at once: the record is
+// cleared, the block is not (bytes after the text's NUL are never read), which
+// saves clearing every block while a file is read.
+SECEditLine* SECEditBuffer::NewFilledLine(const char* text, int length, int size) {
+    if (size < length || size > SECEditMaxBlockRequest) {
+        return nullptr;
+    }
+    const int capacity = SECEditBlockSize(size);
+    auto* line = static_cast<SECEditLine*>(std::malloc(sizeof(SECEditLine) + capacity));
+    if (line) {
+        *line = SECEditLine{};
+        line->text = SECEditInlineText(line);
+        line->capacity = capacity;
+        line->number = 1;
+        std::memcpy(line->text, text, length);
+        line->text[length] = 0;
+        line->length = length;
+    }
+    return line;
+}
+
 int SECEditBuffer::FreeLine(SECEditLine* line) {
     if (!line) {
         return -1;

@@ -230,8 +230,9 @@ class SECEditBuffer {
   private:
     // edit_buffer.cpp
     void Notify(int id, const std::string& text);
+    SECEditLine* NewFilledLine(const char* text, int length, int size);
     // edit_columns.cpp
-    SECEditLine* SplitPiece(const char*& text, const char* end, bool& reported);
+    SECEditLine* SplitPiece(const char*& text, const char* end, const char* found, bool& reported);
     // edit_primitives.cpp
     int InsertCharAt(SECEditPos pos, char c, int insert, int record);
     void EnsureLineEnd(SECEditLine* line);

@@ -1,5 +1,6 @@
 // Column arithmetic (display columns with tabs expanded), line-end
 // conventions, and splitting a text into a chain of line records.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -24,16 +25,37 @@ bool IsBreak(char c) {
     return c == '\r' || c == '\n';
 }
 
-// The first CR or LF in [p, end), or end.
-const char* FindBreak(const char* p, const char* end) {
-    for (; p < end; ++p) {
-        auto c = static_cast<unsigned char>(*p);
-        if (c <= '\r' && (c == '\r' || c == '\n')) {
-            return p;
-        }
+// Finds the first CR or LF at or after a point of one text, moving forward.
+// It keeps the next CR and the next LF found by memchr (fast on long runs)
+// and searches again only for the one that has been passed, so each byte is
+// looked at about once per kind.
+class BreakFinder {
+  public:
+    BreakFinder(const char* begin, const char* end) : end_(end), nextCr_(begin), nextLf_(begin) {
+        nextCr_ = Next('\r', begin);
+        nextLf_ = Next('\n', begin);
     }
-    return end;
-}
+
+    const char* Find(const char* p) {
+        if (nextCr_ < p) {
+            nextCr_ = Next('\r', p);
+        }
+        if (nextLf_ < p) {
+            nextLf_ = Next('\n', p);
+        }
+        return std::min(nextCr_, nextLf_);
+    }
+
+  private:
+    const char* Next(char c, const char* p) const {
+        const void* found = std::memchr(p, c, end_ - p);
+        return found ? static_cast<const char*>(found) : end_;
+    }
+
+    const char* end_;
+    const char* nextCr_;
+    const char* nextLf_;
+};
 
 int NextColumn(int column, char c, int tabSize) {
     return c == '\t' ? column + tabSize - column % tabSize : column + 1;
@@ -101,7 +123,7 @@ int SECEditBuffer::FitWidth(const char* text) const {
 // --- Line ends ---
 
 int SECEditBuffer::DetectLineEnd(const char* text, int n) {
-    const char* found = FindBreak(text, text + n);
+    const char* found = BreakFinder(text, text + n).Find(text);
     if (found == text + n) {
         return -1;
     }
@@ -158,10 +180,11 @@ SECEditLine* SECEditBuffer::SplitIntoLines(const char* text, int length) {
     const char* p = text;
     const char* end = text + length;
     bool reported = false;
+    BreakFinder breaks(text, end);
     SECEditLine* first = nullptr;
     SECEditLine* last = nullptr;
     while (p < end) {
-        SECEditLine* line = SplitPiece(p, end, reported);
+        SECEditLine* line = SplitPiece(p, end, breaks.Find(p), reported);
         if (!line) {
             FreeLines(first);
             return nullptr;
@@ -179,10 +202,10 @@ SECEditLine* SECEditBuffer::SplitIntoLines(const char* text, int length) {
 }
 
 // Makes a line of the piece of text at p (advancing p past it and its line
-// end): the bytes up to the next CR or LF, cut at the widest line; a piece
-// that was found to end in a line end gets the buffer's line-end bytes.
-SECEditLine* SECEditBuffer::SplitPiece(const char*& p, const char* end, bool& reported) {
-    const char* found = FindBreak(p, end);
+// end): the bytes up to the next CR or LF (found), cut at the widest line; a
+// piece that was found to end in a line end gets the buffer's line-end bytes.
+SECEditLine* SECEditBuffer::SplitPiece(const char*& p, const char* end, const char* found,
+                                       bool& reported) {
     bool hasLineEnd = found != end;
     int64_t pieceLength = found - p;
     if (hasLineEnd && lineEndLength == 2 && found == end - 1) {
@@ -202,15 +225,14 @@ SECEditLine* SECEditBuffer::SplitPiece(const char*& p, const char* end, bool& re
                    SECEditFormatMessage(SECEditMsgLinesWrapped, SECEditMaxLineLength));
         }
     }
-    SECEditLine* line = NewLine(static_cast<int>(pieceLength) + lineEndLength);
+    const int length = static_cast<int>(pieceLength);
+    SECEditLine* line = NewFilledLine(p, length, length + lineEndLength);
     if (!line) {
         return nullptr;
     }
-    std::memcpy(line->text, p, pieceLength);
-    line->length = static_cast<int>(pieceLength);
     p += pieceLength;
     if (hasLineEnd) {
-        std::memcpy(line->text + line->length, lineEnd, lineEndLength);
+        std::memcpy(line->text + line->length, lineEnd, lineEndLength + 1);  // with the NUL
         line->length += lineEndLength;
         char first = *p++;
         // "\r\n" and "\n\r" are one line end each; two equal bytes in a row

@@ -174,6 +174,7 @@ int SECEditBuffer::LoadFile(const char* path) {
         head = NewLine(32);  // a failed read or an empty file: one empty line
     }
     if (result) {
+        lineCount = 1;
         close(fd);
         return result;
     }
@@ -187,8 +188,17 @@ int SECEditBuffer::LoadFile(const char* path) {
     } else {
         close(fd);
     }
-    lineCount = Renumber(head);
-    return 0;
+    return 0;  // ReadLines numbered the lines and counted them
+}
+
+// Numbers the lines of a chain from first on while they are still in the
+// cache; returns the chain's last line.
+static SECEditLine* NumberChain(SECEditLine* chain, int first) {
+    SECEditLine* line = chain;
+    for (line->number = first; line->next; line = line->next) {
+        line->next->number = line->number + 1;
+    }
+    return line;
 }
 
 int SECEditBuffer::ReadLines(int fd, char* block, int blockSize) {
@@ -226,7 +236,8 @@ int SECEditBuffer::ReadLines(int fd, char* block, int blockSize) {
         return SECEditErrCantRead;
     }
     head = chain;
-    SECEditLine* last = LastLine(chain);
+    SECEditLine* last = NumberChain(chain, 1);
+    lineCount = last->number;
     while (full) {
         got = ReadBlock(fd, block, blockSize);
         if (got == 0) {
@@ -253,6 +264,7 @@ int SECEditBuffer::ReadLines(int fd, char* block, int blockSize) {
             return SECEditErrCantRead;
         }
         last = AppendChain(last, chain);
+        lineCount = last->number;
     }
     return 0;
 }
@@ -271,12 +283,13 @@ SECEditLine* SECEditBuffer::AppendChain(SECEditLine* last, SECEditLine* chain) {
     const int keep = splitPair ? end - 1 : end;
     // A joined line may not grow beyond the widest line: the part before the
     // boundary then stays a wrapped piece of its own.
-    const bool fits = StringWidth(last->text, keep) + StringWidth(first->text, first->length) <=
-                      SECEditMaxLineLength;
-    if (complete || !fits || !GrowLine(last, keep + first->length + 1)) {
+    const bool join =
+        !complete && StringWidth(last->text, keep) + StringWidth(first->text, first->length) <=
+                         SECEditMaxLineLength;
+    if (!join || !GrowLine(last, keep + first->length + 1)) {
         last->next = chain;
         chain->prev = last;
-        return LastLine(chain);
+        return NumberChain(chain, last->number + 1);
     }
     std::memcpy(last->text + keep, first->text, first->length + 1);
     last->length = keep + first->length;
@@ -287,7 +300,7 @@ SECEditLine* SECEditBuffer::AppendChain(SECEditLine* last, SECEditLine* chain) {
     }
     last->next = rest;
     rest->prev = last;
-    return LastLine(rest);
+    return NumberChain(rest, last->number + 1);
 }
 
 // --- Writing ---

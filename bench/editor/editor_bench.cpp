@@ -1,0 +1,113 @@
+// Editor core benchmarks: colouring one million lines, and SplitLine and
+// InsertChar in the middle of a one-million-line buffer (the caller holds
+// the line, as a view holds its caret line).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "edit_buffer.h"
+
+namespace {
+
+constexpr int kLines = 1000000;
+
+// BASIC lines of the kind the generator writes, with a fixed seed.
+std::string GeneratedText(int lines) {
+    static const char* const kStatements[] = {
+        "PRINT \"COUNT DONE\";X*2",
+        "LET SUM = SUM + ABS(I)",
+        "IF A AND B THEN 120",
+        "FOR I = 1 TO 100 STEP 2",
+        "NEXT I",
+        "GOSUB 3000",
+        "REM read the port again",
+        "POKE 4096,PEEK(12) OR 1",
+        "A$ = LEFT$(B$,3) ' first",
+        "\tINPUT \"VALUE\";N$",
+    };
+    std::mt19937 rng(1);
+    std::string text;
+    text.reserve(static_cast<size_t>(lines) * 32);
+    for (int i = 1; i <= lines; ++i) {
+        text += std::to_string(i * 10) + " " + kStatements[rng() % 10] + "\r\n";
+    }
+    return text;
+}
+
+// A buffer configured like the program's BASIC documents.
+struct BasicBuffer {
+    SECEditMemoryProfile profile;
+    SECEditBuffer buffer{&profile};
+
+    explicit BasicBuffer(int lines) {
+        const char* section = "Editor\\Default Files";
+        profile.WriteProfileInt(section, "Chroma", 1);
+        profile.WriteProfileString(section, "Keywords", TORVIK_DATA_DIR "/bas.kwd");
+        profile.WriteProfileString(section, "Extra word chars", "#");
+        profile.WriteProfileString(section, "Comment Start 1", "rem");
+        profile.WriteProfileString(section, "Comment Start 2", "'");
+        profile.WriteProfileInt(section, "Tab size", 4);
+        buffer.profileSection = section;
+        buffer.LoadSettings();
+        buffer.AddCommentPair("REM", "");
+        buffer.AddCommentPair(";", "");
+        buffer.AddCommentPair("//", "");
+        const std::string text = GeneratedText(lines);
+        buffer.FreeLines(buffer.head);
+        buffer.head = buffer.SplitIntoLines(text.data(), static_cast<int>(text.size()));
+        buffer.lineCount = buffer.Renumber(buffer.head);
+    }
+};
+
+void BM_ClassifyLines(benchmark::State& state) {
+    BasicBuffer basic(kLines);
+    SECEditBuffer& buffer = basic.buffer;
+    std::vector<uint8_t> attrs;
+    std::vector<SECEditKeywordRun> keywords;
+    for (auto _ : state) {
+        for (SECEditLine* line = buffer.head; line; line = line->next) {
+            std::string expanded = SECEditBuffer::ExpandTabs(line->text, line->length,
+                                                             buffer.tabSize, buffer.lineEndLength);
+            buffer.ClassifyLine(line, expanded.c_str(), buffer.TextEnd(line), attrs, keywords);
+            benchmark::DoNotOptimize(attrs.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+BENCHMARK(BM_ClassifyLines)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_SplitLineAtLine500000(benchmark::State& state) {
+    BasicBuffer basic(kLines);
+    SECEditBuffer& buffer = basic.buffer;
+    SECEditLine* line = buffer.GetLine(kLines / 2);
+    for (auto _ : state) {
+        buffer.SplitLine({line, 4}, 1);
+        state.PauseTiming();
+        buffer.JoinLines({line, 4}, 0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_SplitLineAtLine500000)->Unit(benchmark::kMicrosecond);
+
+void BM_InsertCharAtLine500000(benchmark::State& state) {
+    BasicBuffer basic(kLines);
+    SECEditBuffer& buffer = basic.buffer;
+    SECEditLine* line = buffer.GetLine(kLines / 2);
+    int typed = 0;
+    for (auto _ : state) {
+        buffer.InsertChar({line, 3}, 'x', 1, 1);
+        if (++typed == 1000) {  // keep the line short
+            state.PauseTiming();
+            buffer.DeleteChars({line, 3}, typed, 0);
+            typed = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(BM_InsertCharAtLine500000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
