@@ -113,7 +113,7 @@ TEST_F(BootstrapTest, LeavesTheLinkReadyForTheTerminal) {
     raw.clear();
     board.send("hi");
     EXPECT_EQ(collectRaw(2), "hi");
-    EXPECT_GE(raw.count(SARN_DEFAULT_RAW_CHAR_MSG), 1);
+    EXPECT_TRUE(pumpUntil([&] { return raw.count(SARN_DEFAULT_RAW_CHAR_MSG) > 0; }));
 }
 
 struct FailureCase {
@@ -122,6 +122,10 @@ struct FailureCase {
     const char* missingFile;  // one of the three files removed, or null
     std::vector<std::string> lastReports;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BootstrapFailureTest : public BootstrapTest,
                              public ::testing::WithParamInterface<FailureCase> {};

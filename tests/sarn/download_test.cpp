@@ -99,6 +99,7 @@ TEST_F(MonitorTest, RecordWiseDownloadUsesColonsAndOneAckPerRecord) {
     EXPECT_EQ(progressReports(reports).size(), 11u);
     EXPECT_EQ(lastReport(), "File downloaded successfully");
 
+    board.clear_received();
     std::size_t before = board.records_received();
     boardsim::Faults faults;
     faults.no_record_ack_from = static_cast<unsigned>(before) + 3;
@@ -121,7 +122,7 @@ TEST_F(MonitorTest, DownloadRestoresDeliveryAfterwards) {
     text.clear();
     board.send("after");
     EXPECT_EQ(collectText(5), "after");
-    EXPECT_GE(text.count(SARN_DEFAULT_CHAR_MSG), 1);
+    EXPECT_TRUE(pumpUntil([&] { return text.count(SARN_DEFAULT_CHAR_MSG) > 0; }));
 }
 
 // Files shorter than two bytes succeed without a record.

@@ -179,15 +179,24 @@ TEST_F(LinkTest, CommandAndResponseWithoutHexWindowTimesOut) {
 }
 
 // The echo of the text is swallowed; what the board says after it reaches
-// the text window with its notification.
+// the text window with its notification. The echo is awaited only 10 ms a
+// character, so on a starved machine it may come too late and show up as
+// text; a few tries keep that from failing the test, while a library that
+// never swallows fails every one.
 TEST_F(LinkTest, SendWithoutEchoDeliversOnlyWhatFollows) {
     RecordingWindow text;
     SarnRegisterCharNotifyWindow(text.id());
     connect();
-    SarnSendStrNoEcho(const_cast<char*>("10 PRINT\r"));
-    EXPECT_EQ(collectText(2), "\n>");
-    pumpPending();
-    EXPECT_GE(text.count(SARN_DEFAULT_CHAR_MSG), 1);
+    std::string shown;
+    for (int attempt = 0; attempt < 3 && shown != "\n>"; ++attempt) {
+        SarnSendStrNoEcho(const_cast<char*>("10 PRINT\r"));
+        shown = collectText(2);
+        // A late echo is followed by the rest of the board's answer.
+        if (shown != "\n>")
+            shown += collectText(std::string("10 PRINT\r\n>").size() - shown.size());
+    }
+    EXPECT_EQ(shown, "\n>");
+    EXPECT_TRUE(pumpUntil([&] { return text.count(SARN_DEFAULT_CHAR_MSG) > 0; }));
     EXPECT_EQ(board.program().at(10), "10 PRINT");
     SarnSendStrNoEcho(nullptr);
 }

@@ -43,6 +43,10 @@ void MonitorTest::TearDown() {
 }
 
 void MonitorTest::enterMonitor() {
+    // With a raw window registered the board's answers stay in the ring
+    // until the waits below take them, also when they come before the wait.
+    RecordingWindow keeper;
+    SarnRegisterRawCharNotifyWindow(keeper.id());
     connect();
     SarnSendChar(0);
     ASSERT_EQ(SarnWaitFor(static_cast<char>(0xC5), 0, 5000), 0);
@@ -50,8 +54,10 @@ void MonitorTest::enterMonitor() {
     ASSERT_EQ(SarnWaitFor('#', 0, 5000), 0);
     SarnSendStr(const_cast<char*>("monitor"));
     ASSERT_EQ(SarnWaitFor('>', 0, 5000), 0);
+    SarnRegisterRawCharNotifyWindow(0);
     ASSERT_EQ(board.mode(), boardsim::Mode::Monitor);
     board.clear_received();
+    takeRaw();
 }
 
 char* MonitorTest::file(const std::string& name, const std::string& content) {
