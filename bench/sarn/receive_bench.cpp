@@ -63,28 +63,67 @@ double seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
-// The board side: writes `total` bytes to the master as fast as it drains.
-std::thread startWriter(int master, std::size_t total) {
-    return std::thread([master, total] {
-        std::vector<char> block(64 * 1024, 'x');
-        std::size_t left = total;
-        while (left > 0) {
-            ssize_t n = ::write(master, block.data(), std::min(left, block.size()));
-            if (n > 0)
-                left -= static_cast<std::size_t>(n);
-        }
-    });
+double processCpuMs() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The board side: writes `total` bytes to the master as fast as it drains,
+// and notes the CPU time it used, so the receiving side's share can be told.
+class Writer {
+  public:
+    Writer(int master, std::size_t total)
+        : thread_([this, master, total] {
+              std::vector<char> block(64 * 1024, 'x');
+              std::size_t left = total;
+              while (left > 0) {
+                  ssize_t n = ::write(master, block.data(), std::min(left, block.size()));
+                  if (n > 0)
+                      left -= static_cast<std::size_t>(n);
+              }
+              cpuMs_ = threadCpuMs();
+          }) {}
+    // Waits for the writer; returns the CPU time it used.
+    double join() {
+        thread_.join();
+        return cpuMs_;
+    }
+
+  private:
+    double cpuMs_ = 0;
+    std::thread thread_;
+};
+
+struct Throughput {
+    double mbps;
+    double receiveCpuUsPerKB;  // CPU of every thread but the writer, per KiB received
+    std::size_t lost;
+};
+
+Throughput figures(std::size_t received, std::size_t total, double elapsedSeconds,
+                   double receiveCpuMs) {
+    return {received / elapsedSeconds / 1e6, receiveCpuMs * 1e3 / (received / 1024.0),
+            total - received};
 }
 
 // The limit: poll() and read(80) on the slave until every byte came.
-double plainLoopMBps(std::size_t total) {
+Throughput plainLoop(std::size_t total) {
     Pty pty;
     int fd = ::open(pty.slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
     tvk::SerialPort configure;  // same raw line settings as the library
     configure.open(pty.slavePath);
     configure.configure(115200);
     configure.close();
-    std::thread writer = startWriter(pty.master, total);
+    double cpuBefore = processCpuMs();
+    Writer writer(pty.master, total);
     Clock::time_point start = Clock::now();
     std::size_t received = 0;
     char chunk[kChunk];
@@ -96,9 +135,9 @@ double plainLoopMBps(std::size_t total) {
             received += static_cast<std::size_t>(n);
     }
     double elapsed = seconds(Clock::now() - start);
-    writer.join();
+    double writerCpu = writer.join();
     ::close(fd);
-    return total / elapsed / 1e6;
+    return figures(received, total, elapsed, processCpuMs() - cpuBefore - writerCpu);
 }
 
 struct Drain {
@@ -126,15 +165,10 @@ bool connectTo(const Pty& pty, tvk::WindowHandle window) {
     return SarnConnect() == 1;
 }
 
-struct LibraryFigures {
-    double mbps;
-    std::size_t lost;
-};
-
 // The library: the client drains the ring on each notification. Bytes the
 // ring had no room for are counted as lost; the run ends when every byte
 // came or the line stayed quiet for a second after the writer finished.
-LibraryFigures libraryMBps(std::size_t total) {
+Throughput library(std::size_t total) {
     Pty pty;
     Drain drain;
     tvk::WindowHandle window = tvk::registerWindow(drainOnNotify, &drain);
@@ -142,7 +176,8 @@ LibraryFigures libraryMBps(std::size_t total) {
         std::fprintf(stderr, "connect failed\n");
         std::exit(1);
     }
-    std::thread writer = startWriter(pty.master, total);
+    double cpuBefore = processCpuMs();
+    Writer writer(pty.master, total);
     Clock::time_point start = Clock::now();
     drain.last = start;
     while (drain.received < total) {
@@ -152,10 +187,11 @@ LibraryFigures libraryMBps(std::size_t total) {
             break;
     }
     double elapsed = seconds(drain.last - start);
-    writer.join();
+    double writerCpu = writer.join();
+    double receiveCpu = processCpuMs() - cpuBefore - writerCpu;
     SarnDisconnect();
     tvk::unregisterWindow(window);
-    return {drain.received / elapsed / 1e6, total - drain.received};
+    return figures(drain.received, total, elapsed, receiveCpu);
 }
 
 struct IdleFigures {
@@ -178,13 +214,6 @@ long contextSwitchesOfOtherThreads() {
         }
     }
     return total;
-}
-
-double processCpuMs() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
 IdleFigures idleCost(int idleSeconds) {
@@ -262,19 +291,24 @@ int main(int argc, char** argv) {
     int samples = argument(argc, argv, 3, 2000);
 
     // The machine may be shared: alternate the two, report the medians.
-    std::vector<double> plain, library;
+    std::vector<double> plainMBps, libraryMBps, plainCpu, libraryCpu;
     std::size_t lost = 0;
     for (int round = 0; round < kRounds; ++round) {
-        plain.push_back(plainLoopMBps(total));
-        LibraryFigures figures = libraryMBps(total);
-        library.push_back(figures.mbps);
-        lost += figures.lost;
+        Throughput p = plainLoop(total);
+        Throughput l = library(total);
+        plainMBps.push_back(p.mbps);
+        plainCpu.push_back(p.receiveCpuUsPerKB);
+        libraryMBps.push_back(l.mbps);
+        libraryCpu.push_back(l.receiveCpuUsPerKB);
+        lost += l.lost;
     }
-    double plainMedian = median(plain), libraryMedian = median(library);
+    double plain = median(plainMBps), lib = median(libraryMBps);
     std::printf(
         "throughput (median of %d): library %.1f MB/s, plain poll+read(80) %.1f MB/s, "
         "ratio %.2f; bytes lost to a full ring %zu of %zu\n",
-        kRounds, libraryMedian, plainMedian, libraryMedian / plainMedian, lost, total * kRounds);
+        kRounds, lib, plain, lib / plain, lost, total * kRounds);
+    std::printf("receiving CPU per KiB: library %.2f us, plain loop %.2f us, ratio %.2f\n",
+                median(libraryCpu), median(plainCpu), median(plainCpu) / median(libraryCpu));
 
     IdleFigures idle = idleCost(idleSeconds);
     std::printf("idle %d s connected: %.1f ms CPU, %ld context switches of the library's thread\n",

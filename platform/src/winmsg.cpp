@@ -6,6 +6,7 @@
  */
 #include "platform/winmsg.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +15,7 @@
 #include <optional>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace tvk {
 namespace {
@@ -69,6 +71,32 @@ std::optional<Message> takeMessage(Registry& r) {
     return m;
 }
 
+// Posts inside a PostBatch of this thread: the windows whose wake-up waits
+// for the batch's flush. invariant: empty whenever batchDepth is 0.
+thread_local int batchDepth = 0;
+thread_local std::vector<WindowHandle> deferredWakes;
+
+void deferWake(WindowHandle window) {
+    if (std::find(deferredWakes.begin(), deferredWakes.end(), window) == deferredWakes.end())
+        deferredWakes.push_back(window);
+}
+
+// Wakes whoever waits for the window's owner queue, and the back end.
+void wake(WindowHandle window) {
+    Registry& r = registry();
+    std::optional<MessageBackend> backend;
+    {
+        std::lock_guard lock(r.mutex);
+        auto it = r.windows.find(window);
+        if (it == r.windows.end())
+            return;
+        r.queues[it->second.owner].arrived.notify_all();
+        backend = r.backend;
+    }
+    if (backend)
+        backend->wake(backend->context, window);
+}
+
 }  // namespace
 
 WindowHandle registerWindow(MessageHandler handler, void* context) {
@@ -96,6 +124,7 @@ bool isWindow(WindowHandle window) {
 bool postMessage(WindowHandle window, unsigned int message, std::uintptr_t wparam,
                  std::intptr_t lparam) {
     Registry& r = registry();
+    bool deferred = batchDepth > 0;
     std::optional<MessageBackend> backend;
     {
         std::lock_guard lock(r.mutex);
@@ -106,13 +135,31 @@ bool postMessage(WindowHandle window, unsigned int message, std::uintptr_t wpara
         bool wasEmpty = queue.messages.empty();
         queue.messages.push_back(Message{window, message, wparam, lparam});
         // Waiters wait for a non-empty queue: only the first message wakes them.
-        if (wasEmpty)
+        if (!deferred && wasEmpty)
             queue.arrived.notify_all();
         backend = r.backend;
     }
-    if (backend)
+    if (deferred)
+        deferWake(window);
+    else if (backend)
         backend->wake(backend->context, window);
     return true;
+}
+
+PostBatch::PostBatch() {
+    ++batchDepth;
+}
+
+PostBatch::~PostBatch() {
+    if (--batchDepth == 0)
+        flush();
+}
+
+void PostBatch::flush() {
+    std::vector<WindowHandle> windows;
+    windows.swap(deferredWakes);
+    for (WindowHandle window : windows)
+        wake(window);
 }
 
 std::intptr_t sendMessage(WindowHandle window, unsigned int message, std::uintptr_t wparam,

@@ -131,4 +131,31 @@ TEST(WindowMessages, BackEndIsWokenByPostsAndRunsThePump) {
     EXPECT_EQ(loop.wakes.load(), 1);
 }
 
+// A batch queues its posts at once but wakes the receiver once, at flush or
+// at its end; later posts of the batch wake again at the next flush.
+TEST(WindowMessages, PostBatchDefersAndMergesWakeUps) {
+    FakeLoop loop;
+    tvk::MessageBackend backend{
+        &loop,
+        [](void* c, tvk::WindowHandle) { ++static_cast<FakeLoop*>(c)->wakes; },
+        [](void*) { return tvk::dispatchOne(); },
+    };
+    tvk::installMessageBackend(&backend);
+    Window w;
+    {
+        tvk::PostBatch batch;
+        for (unsigned int m = 1; m <= 3; ++m)
+            tvk::postMessage(w.handle, m, 0, 0);
+        EXPECT_EQ(loop.wakes.load(), 0);
+        batch.flush();
+        EXPECT_EQ(loop.wakes.load(), 1);
+        tvk::postMessage(w.handle, 4, 0, 0);
+        EXPECT_EQ(loop.wakes.load(), 1);
+    }
+    EXPECT_EQ(loop.wakes.load(), 2);
+    tvk::installMessageBackend(nullptr);
+    EXPECT_EQ(tvk::dispatchPending(), 4);
+    EXPECT_EQ(w.log.messages, (std::vector<unsigned int>{1, 2, 3, 4}));
+}
+
 }  // namespace

@@ -45,6 +45,20 @@ bool isWindow(WindowHandle window);
 // Returns false (and queues nothing) for 0 or an unknown handle.
 bool postMessage(WindowHandle window, unsigned int message, std::uintptr_t wparam,
                  std::intptr_t lparam);
+// While a PostBatch lives, posts from the calling thread queue their
+// messages at once but wake the receiving threads (and call the back end's
+// wake) only at flush() or when the batch ends. A thread that posts a burst
+// saves a wake-up per message; it flushes often enough to keep receivers fed.
+class PostBatch {
+  public:
+    PostBatch();
+    ~PostBatch();
+    PostBatch(const PostBatch&) = delete;
+    PostBatch& operator=(const PostBatch&) = delete;
+    // Delivers the wake-ups deferred so far.
+    void flush();
+};
+
 // Calls the window's handler now, on the calling thread, and returns its
 // result; 0 for an unknown window. Used from the window's own thread.
 std::intptr_t sendMessage(WindowHandle window, unsigned int message, std::uintptr_t wparam,
