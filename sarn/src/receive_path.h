@@ -1,6 +1,7 @@
 /*
- * receive_path.h - the receive thread's side of the buffers: appends and the
- * splitter run, each to be called with the lock named in its name held.
+ * receive_path.h - the receive thread's side of the buffers (appends and the
+ * splitter run, each called with the lock its name says held), the port,
+ * the thread's start and stop, and the notification ids.
  */
 #pragma once
 
@@ -37,10 +38,6 @@ void signalReceiveActivity();
 // Starts and stops the receive thread (connection.cpp owns the port).
 bool startReceiveThread();
 void stopReceiveThread();
-
-}  // namespace sarn
-
-namespace sarn {
 
 // Notification message ids (0 means: post nothing on that channel).
 unsigned int rawCharMsgId();
