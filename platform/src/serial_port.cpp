@@ -74,8 +74,14 @@ bool SerialPort::open(const std::string& name) {
     return true;
 }
 
+// DTR and RTS go on as part of the line settings (best effort: a
+// pseudo-terminal has no modem lines).
 bool SerialPort::configure(int bitsPerSecond) {
-    return isOpen() && applyLineSettings(fd_, bitsPerSecond);
+    if (!isOpen() || !applyLineSettings(fd_, bitsPerSecond))
+        return false;
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ::ioctl(fd_, TIOCMBIS, &lines);
+    return true;
 }
 
 int SerialPort::lineRate() const {

@@ -41,7 +41,8 @@ class SerialPort {
     // or cannot be opened; the port stays closed then.
     bool open(const std::string& name);
     // Applies raw 8N1, no flow control, receiver on, modem lines ignored, at
-    // bitsPerSecond (any positive rate). False if the driver refuses.
+    // bitsPerSecond (any positive rate), and raises DTR and RTS. False if
+    // the driver refuses the settings.
     bool configure(int bitsPerSecond);
     void close();
     bool isOpen() const { return fd_ >= 0; }
