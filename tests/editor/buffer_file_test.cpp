@@ -281,4 +281,24 @@ TEST_F(FileTest, InsertFilePutsLinesBeforeThePositionsLine) {
     EXPECT_EQ(buffer.InsertFile(pos, PathOf("missing").c_str(), 0), ENOENT);
 }
 
+// Lines read from a file live in the buffer's line arena: deleting them,
+// growing them, moving lines in from an inserted file and loading again must
+// neither free arena memory on its own nor keep using released memory.
+TEST_F(FileTest, LinesReadFromFilesSurviveEditsAndReloads) {
+    std::string path = Write("a.bas", "10 A\r\n20 B\r\n30 C\r\n40 D\r\n");
+    SECEditBuffer buffer(&profile);
+    ASSERT_EQ(buffer.LoadFile(path.c_str()), 0);
+    ASSERT_EQ(buffer.DeleteRange(At(buffer, 1, 2), At(buffer, 3, 2), 1), 0);
+    ASSERT_EQ(buffer.InsertString(At(buffer, 1, 0), std::string(100, 'x').c_str(), 1, 1), 0);
+    SECEditPos pos = At(buffer, 2, 0);
+    ASSERT_EQ(buffer.InsertFile(pos, Write("b.bas", "50 E\r\n").c_str(), 1), 0);
+    EXPECT_EQ(Dump(buffer), std::string(100, 'x') + "10 C\\r\\n|50 E\\r\\n|40 D\\r\\n");
+    while (buffer.Undo()) {
+    }
+    EXPECT_EQ(Dump(buffer), "10 A\\r\\n|20 B\\r\\n|30 C\\r\\n|40 D\\r\\n");
+    ASSERT_EQ(buffer.LoadFile(path.c_str()), 0);
+    ASSERT_EQ(buffer.JoinLines(At(buffer, 1, 4), 0), 0);
+    EXPECT_EQ(Dump(buffer), "10 A20 B\\r\\n|30 C\\r\\n|40 D\\r\\n");
+}
+
 }  // namespace

@@ -109,13 +109,16 @@ SECEditLine* SECEditBuffer::NewLine(int size) {
 
 // NewLine for a line whose text the caller writes at once: the record is
 // cleared, the block is not (bytes after the text's NUL are never read), which
-// saves clearing every block while a file is read.
+// saves clearing every block while a file is read. While a file is read the
+// record comes from the line arena.
 SECEditLine* SECEditBuffer::NewFilledLine(const char* text, int length, int size) {
     if (size < length || size > SECEditMaxBlockRequest) {
         return nullptr;
     }
     const int capacity = SECEditBlockSize(size);
-    auto* line = static_cast<SECEditLine*>(std::malloc(sizeof(SECEditLine) + capacity));
+    const size_t bytes = sizeof(SECEditLine) + capacity;
+    auto* line =
+        static_cast<SECEditLine*>(pieceArena_ ? pieceArena_->Allocate(bytes) : std::malloc(bytes));
     if (line) {
         *line = SECEditLine{};
         line->text = SECEditInlineText(line);
@@ -135,7 +138,9 @@ int SECEditBuffer::FreeLine(SECEditLine* line) {
     if (line->text != SECEditInlineText(line)) {
         std::free(line->text);
     }
-    std::free(line);
+    if (!lineArena_.Owns(line)) {
+        std::free(line);
+    }
     return 0;
 }
 

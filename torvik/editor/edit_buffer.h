@@ -23,6 +23,7 @@
 #include "edit_profile.h"
 #include "edit_undo.h"
 #include "ini_file.h"
+#include "line_arena.h"
 
 struct SECEditSearch;  // a find request, declared with the search code
 
@@ -263,5 +264,9 @@ class SECEditBuffer {
 
     SECEditProfile* profile_;
     SECEditMessageSink* messageSink_ = nullptr;
+    // Records of the lines read from files; released with the whole list.
+    SECEditLineArena lineArena_;
+    // Set while a file is read: NewFilledLine takes records from it.
+    SECEditLineArena* pieceArena_ = nullptr;
     std::unique_ptr<IniFile> keywordIni_;  // the keyword file, parsed once per LoadLanguage
 };

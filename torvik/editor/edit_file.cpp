@@ -166,14 +166,18 @@ int SECEditBuffer::LoadFile(const char* path) {
         return errno;
     }
     FreeLines(head);
+    lineArena_.Release();
     head = nullptr;
     bookmarkCount = 0;
     lineCount = 1;
+    pieceArena_ = &lineArena_;
     int result = ReadLines(fd, block.get(), kReadBlockSize);
+    pieceArena_ = nullptr;
     if (!head) {
         head = NewLine(32);  // a failed read or an empty file: one empty line
     }
     if (result) {
+        lineArena_.Release();  // the lines read so far are freed already
         lineCount = 1;
         close(fd);
         return result;
@@ -401,6 +405,7 @@ int SECEditBuffer::InsertFile(SECEditPos& pos, const char* path, int record) {
         last->length += file.lineEndLength;
     }
     file.head = nullptr;
+    lineArena_.Adopt(file.lineArena_);
     SECEditLine* before = pos.line->prev;
     first->prev = before;
     if (before) {
