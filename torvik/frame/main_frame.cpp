@@ -64,10 +64,10 @@ CMainFrame::~CMainFrame() = default;
 bool CMainFrame::create() {
     setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);
     menuBar_->setMenus(menu_table::menuIds(), menu_table::items());
-    switchMenus(documentWindowCount());
-    connect(this, &SECWorkbook::documentWindowsChanged, this, &CMainFrame::switchMenus);
     installAccelerators();
     createStatusBar();
+    switchMenus(documentWindowCount());
+    connect(this, &SECWorkbook::documentWindowsChanged, this, &CMainFrame::switchMenus);
     defineToolBars();
     if (!createDockingWnd() || !createTtyBar())
         return false;
@@ -205,11 +205,26 @@ DownloadableDocument* CMainFrame::activeDownloadableDocument() {
     return view ? dynamic_cast<DownloadableDocument*>(view->documentTarget()) : nullptr;
 }
 
+// The TTY bar connects while it is being created and may ask questions
+// then: until it exists, the commands that act on it are off.
+bool CMainFrame::needsMissingTtyBar(int id) const {
+    static const QList<int> ttyCommands = {ViewTty,       DownloadFile,    DownloadCurrent,
+                                           BootstrapOrla, BootstrapTessel, TtyFont,
+                                           TtyBackground, TtyConnection};
+    return !ttyBar_ && ttyCommands.contains(id);
+}
+
 bool CMainFrame::executeCommand(int id) {
+    if (needsMissingTtyBar(id))
+        return true;
     return commandMap().execute(*this, id);
 }
 
 bool CMainFrame::updateCommand(CmdUI& ui) {
+    if (needsMissingTtyBar(ui.id)) {
+        ui.enable(false);
+        return true;
+    }
     return commandMap().update(*this, ui);
 }
 

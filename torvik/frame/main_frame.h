@@ -69,6 +69,7 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     void updateIdleIndicators();
     std::vector<CommandTarget*> routingChain();
     static const CommandMap<CMainFrame>& commandMap();
+    bool needsMissingTtyBar(int id) const;
     DownloadableDocument* activeDownloadableDocument();
     void saveBarLayout();
 

@@ -48,6 +48,15 @@ CSplashWnd::CSplashWnd(const QPixmap& picture, QWidget* parent)
     setObjectName(QStringLiteral("CSplashWnd"));
     setFixedSize(bitmap_.size());
     setCursor(Qt::ArrowCursor);
+    if (owner_)
+        owner_->installEventFilter(this);
+}
+
+// The owner is shown after the splash; the splash stays on top of it.
+bool CSplashWnd::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner_ && event->type() == QEvent::Show)
+        raise();
+    return QWidget::eventFilter(watched, event);
 }
 
 void CSplashWnd::ShowSplash(QWidget* parent) {

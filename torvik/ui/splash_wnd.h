@@ -32,6 +32,7 @@ class CSplashWnd : public QWidget {
   protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     CSplashWnd(const QPixmap& picture, QWidget* parent);
