@@ -12,6 +12,7 @@
 #include <cstring>
 #include <optional>
 
+#include "hex_records.h"
 #include "link.h"
 #include "platform/clock.h"
 #include "sarn.h"
@@ -25,21 +26,11 @@ constexpr TypeFilter kAnyType = std::nullopt;
 constexpr int kEchoTimeoutMsPerChar = 10;
 constexpr int kIdleSliceMs = 2;
 
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 int messageType(const char* message) {
     if (strnlen(message, 7) < 7)
         return -1;
-    int high = hexDigitValue(message[5]);
-    int low = hexDigitValue(message[6]);
+    int high = hexDigitValue(static_cast<unsigned char>(message[5]));
+    int low = hexDigitValue(static_cast<unsigned char>(message[6]));
     return (high < 0 || low < 0) ? -1 : high * 16 + low;
 }
 

@@ -8,16 +8,6 @@
 namespace sarn {
 namespace {
 
-int hexDigitValue(unsigned char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool isLineEnd(unsigned char c) {
     return c == '\r' || c == '\n';
 }
@@ -95,33 +85,35 @@ class HexChecker {
 
 }  // namespace
 
+int hexDigitValue(unsigned char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
 HexCheck checkHexImage(std::span<const unsigned char> image) {
     return HexChecker(image).run();
 }
 
 std::string hexFaultReport(const HexCheck& check, const char* path) {
-    const char* what = "";
-    switch (check.fault) {
-        case HexFault::None:
-            return {};
-        case HexFault::TextBeforeFirstRecord:
-            what = "Text before the first record";
-            break;
-        case HexFault::StrayCharacter:
-            what = "Invalid character";
-            break;
-        case HexFault::RecordTooLong:
-            what = "Record longer than 79 bytes";
-            break;
-        case HexFault::OddDigitCount:
-            what = "Odd number of hex digits";
-            break;
-        case HexFault::EmptyRecord:
-            what = "Empty record";
-            break;
-    }
+    // Indexed by HexFault.
+    static constexpr const char* kFaultTexts[] = {
+        "",
+        "Text before the first record",
+        "Invalid character",
+        "Record longer than 79 bytes",
+        "Odd number of hex digits",
+        "Empty record",
+    };
+    if (check.fault == HexFault::None)
+        return {};
     char text[64];
-    std::snprintf(text, sizeof text, "%s in line %d of file ", what, check.line);
+    std::snprintf(text, sizeof text, "%s in line %d of file ",
+                  kFaultTexts[static_cast<int>(check.fault)], check.line);
     return text + std::string(path ? path : "");
 }
 

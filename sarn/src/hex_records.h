@@ -41,6 +41,9 @@ struct HexCheck {
     int line = 0;  // 1-based line of the fault (a record's first line for its length faults)
 };
 
+// The value of a hex digit of either case; -1 for any other character.
+int hexDigitValue(unsigned char c);
+
 HexCheck checkHexImage(std::span<const unsigned char> image);
 // The report for a failed check, naming the line and the file.
 std::string hexFaultReport(const HexCheck& check, const char* path);

@@ -159,42 +159,34 @@ TEST_P(BootstrapFailureTest, EndsWithItsReport) {
     }
 }
 
-boardsim::Faults noHandshake() {
-    boardsim::Faults f;
-    f.no_handshake = true;
-    return f;
+// Faults with one switch on.
+boardsim::Faults only(bool boardsim::Faults::*fault) {
+    boardsim::Faults faults;
+    faults.*fault = true;
+    return faults;
 }
-boardsim::Faults noScriptAck() {
-    boardsim::Faults f;
-    f.no_script_ack = true;
-    return f;
-}
-boardsim::Faults noMonitorAck() {
-    boardsim::Faults f;
-    f.no_monitor_ack = true;
-    return f;
-}
+
 boardsim::Faults noRecordAck() {
-    boardsim::Faults f;
-    f.no_record_ack_from = 1;
-    return f;
+    boardsim::Faults faults;
+    faults.no_record_ack_from = 1;
+    return faults;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BootstrapFailureTest,
     ::testing::Values(FailureCase{"NoHandshake",
-                                  noHandshake(),
+                                  only(&boardsim::Faults::no_handshake),
                                   nullptr,
                                   {" No handshake byte... Trying again...",
                                    " No handshake byte... Trying again...",
                                    " Handshake byte not received. RESET and try again"}},
                       FailureCase{"NoScriptAck",
-                                  noScriptAck(),
+                                  only(&boardsim::Faults::no_script_ack),
                                   nullptr,
                                   {" Handshake byte received",
                                    " Cannot send bootstrap script. RESET and try again"}},
                       FailureCase{"NoMonitorAck",
-                                  noMonitorAck(),
+                                  only(&boardsim::Faults::no_monitor_ack),
                                   nullptr,
                                   {" Bootstrap script sent successfully...",
                                    " Cannot send vantle. RESET and try again"}},
