@@ -125,6 +125,21 @@ TEST_F(MonitorTest, DownloadRestoresDeliveryAfterwards) {
     EXPECT_TRUE(pumpUntil([&] { return text.count(SARN_DEFAULT_CHAR_MSG) > 0; }));
 }
 
+// A board that chatters instead of acknowledging (half frames, a flood of
+// text) costs the download no more than its time-out.
+TEST_F(MonitorTest, ChatterInsteadOfAcknowledgementsFailsTheDownload) {
+    RecordingWindow text;
+    SarnRegisterCharNotifyWindow(text.id());
+    enterMonitor();
+    boardsim::Faults faults;
+    faults.no_record_ack_from = static_cast<unsigned>(board.records_received()) + 1;
+    board.set_faults(faults);
+    board.send("<00AB <0001 half frames <");
+    board.send_flood(256 * 1024);
+    EXPECT_EQ(SarnDownload(file("p.hex", hexFile(patternBytes(640), 16))), 0);
+    EXPECT_EQ(lastReport(), "Timeout: Acknowledge not received! RESET and try again");
+}
+
 // Files shorter than two bytes succeed without a record.
 TEST_F(MonitorTest, TinyFilesSucceedWithoutRecords) {
     enterMonitor();
