@@ -21,29 +21,19 @@ namespace fs = std::filesystem;
 
 class FileTest : public BufferTest {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/editor-file-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override {
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(dir_);
-    }
-
-    std::string PathOf(const std::string& name) const { return (dir_ / name).string(); }
-
+    std::string PathOf(const std::string& name) const { return dir_.PathOf(name); }
     std::string Write(const std::string& name, const std::string& bytes) {
-        std::ofstream(PathOf(name), std::ios::binary) << bytes;
-        return PathOf(name);
+        return dir_.Write(name, bytes);
     }
-
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    size_t FilesInFolder() const {
+        return std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator());
+    }
 
-    fs::path dir_;
+    TempDir dir_;
 };
 
 TEST_F(FileTest, RoundTripsKeepEveryByte) {
@@ -207,8 +197,7 @@ TEST_F(FileTest, SavingKeepsPermissionsAndFollowsLinks) {
     struct stat st;
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0751u);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2)
-        << "no temporary file is left behind";
+    EXPECT_EQ(FilesInFolder(), 2u) << "no temporary file is left behind";
 }
 
 // A write that fails part way (here: the file size limit, which also holds
@@ -229,7 +218,7 @@ TEST_F(FileTest, FailedSaveLeavesTheOriginalIntact) {
     EXPECT_EQ(result, EFBIG);
     EXPECT_EQ(Read(path), "10 PRINT \"precious\"\r\n");
     EXPECT_EQ(buffer.IsModified(), 1);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(FilesInFolder(), 1u);
 
     // A folder that cannot be written to fails before anything is touched.
     EXPECT_NE(buffer.SaveFile(PathOf("no/such/dir.bas").c_str()), 0);

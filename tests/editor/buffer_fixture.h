@@ -5,7 +5,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -69,6 +72,32 @@ inline void ExpectNumbered(SECEditBuffer& buffer) {
 inline SECEditPos At(SECEditBuffer& buffer, int lineNumber, int offset) {
     return {buffer.GetLine(lineNumber), offset};
 }
+
+// A private folder under /tmp, removed with its contents (made writable
+// first, for tests that take the permission away).
+class TempDir {
+  public:
+    TempDir() {
+        char pattern[] = "/tmp/editor-test-XXXXXX";
+        EXPECT_NE(mkdtemp(pattern), nullptr);
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        std::filesystem::remove_all(path_);
+    }
+    const std::filesystem::path& Path() const { return path_; }
+    std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
+    // Writes bytes to the named file in the folder; returns its path.
+    std::string Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(PathOf(name), std::ios::binary) << bytes;
+        return PathOf(name);
+    }
+
+  private:
+    std::filesystem::path path_;
+};
 
 // A buffer reading a private profile; profile values are written before
 // the buffer is constructed by the tests that need them.

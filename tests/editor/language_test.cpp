@@ -29,17 +29,12 @@ constexpr char kKeywordFile[] =
 class LanguageTest : public BufferTest {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/editor-language-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
         WriteKeywords("test.kwd", kKeywordFile);
         profile.WriteProfileString("Lang", "Keywords", (dir_ / "test.kwd").string());
         profile.WriteProfileInt("Lang", "Chroma", 1);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-
     void WriteKeywords(const std::string& name, const std::string& text) {
-        std::ofstream(dir_ / name) << text;
+        folder_.Write(name, text);
     }
 
     // A buffer configured from section "Lang" after the test set its values.
@@ -80,7 +75,8 @@ class LanguageTest : public BufferTest {
         return out;
     }
 
-    fs::path dir_;
+    TempDir folder_;
+    const fs::path& dir_ = folder_.Path();
 };
 
 TEST(IniFile, SectionsKeysAndValuesWithoutRegardToCase) {

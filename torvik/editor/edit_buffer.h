@@ -244,6 +244,7 @@ class SECEditBuffer {
     int JoinLinesUnchecked(SECEditPos pos, int record);
     int LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text, int record,
                       int* outLength);
+    static SECEditUndoEntry EntryAt(int kind, const SECEditLine* line, int offset);
     void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);
     // edit_file.cpp
     void ReleaseLock();
@@ -258,6 +259,8 @@ class SECEditBuffer {
     int LastBlockStart(const char* text, int length, const std::string& start, const char* other);
     bool ContainsEndOutsideQuotes(const char* text, int length, const std::string& end);
     // edit_undo.cpp
+    struct EntryPlaces;
+    EntryPlaces PlacesOf(const SECEditUndoEntry& entry);
     void UndoEntry(const SECEditUndoEntry& entry);
     void RedoEntry(const SECEditUndoEntry& entry);
     void DropOldestUndo();

@@ -15,11 +15,16 @@
 
 // --- Helpers ---
 
-void SECEditBuffer::RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text) {
+SECEditUndoEntry SECEditBuffer::EntryAt(int kind, const SECEditLine* line, int offset) {
     SECEditUndoEntry entry{};
     entry.kind = kind;
-    entry.startLine = start.line->number;
-    entry.startOffset = start.offset;
+    entry.startLine = line->number;
+    entry.startOffset = offset;
+    return entry;
+}
+
+void SECEditBuffer::RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text) {
+    SECEditUndoEntry entry = EntryAt(kind, start.line, start.offset);
     entry.endLine = end.line->number;
     entry.endOffset = end.offset;
     RecordUndo(entry, text);
@@ -123,10 +128,8 @@ int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) 
     *at = c;
     EnsureLineEnd(line);
     if (record) {
-        SECEditUndoEntry entry{};
-        entry.kind = insert ? SECEditUndoInsertChar : SECEditUndoOverwrite;
-        entry.startLine = line->number;
-        entry.startOffset = pos.offset;
+        SECEditUndoEntry entry =
+            EntryAt(insert ? SECEditUndoInsertChar : SECEditUndoOverwrite, line, pos.offset);
         entry.newChar = c;
         entry.oldChar = oldChar;
         RecordUndo(entry, nullptr);
@@ -169,10 +172,7 @@ int SECEditBuffer::DeleteChar(SECEditPos pos, int record) {
     std::memmove(at, at + 1, line->length - pos.offset);
     --line->length;
     if (record) {
-        SECEditUndoEntry entry{};
-        entry.kind = SECEditUndoDeleteChar;
-        entry.startLine = line->number;
-        entry.startOffset = pos.offset;
+        SECEditUndoEntry entry = EntryAt(SECEditUndoDeleteChar, line, pos.offset);
         entry.newChar = removed;
         RecordUndo(entry, nullptr);
     }
@@ -287,10 +287,7 @@ int SECEditBuffer::JoinLinesUnchecked(SECEditPos pos, int record) {
     --lineCount;
     RenumberFrom(line->next);
     if (record) {
-        SECEditUndoEntry entry{};
-        entry.kind = SECEditUndoJoinLines;
-        entry.startLine = line->number;
-        entry.startOffset = pos.offset;
+        SECEditUndoEntry entry = EntryAt(SECEditUndoJoinLines, line, pos.offset);
         entry.endLine = nextNumber;
         RecordUndo(entry, nullptr);
     }

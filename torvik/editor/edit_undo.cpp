@@ -131,11 +131,25 @@ void SECEditBuffer::ResetUndo() {
     groupStamp = 0;
 }
 
+// The positions and text an entry is applied with.
+struct SECEditBuffer::EntryPlaces {
+    SECEditPos start;
+    SECEditPos end;
+    const char* text;
+    int textLength;
+};
+
+SECEditBuffer::EntryPlaces SECEditBuffer::PlacesOf(const SECEditUndoEntry& entry) {
+    const char* text = entry.text ? entry.text : "";
+    return {{GetLine(entry.startLine), entry.startOffset},
+            {GetLine(entry.endLine), entry.endOffset},
+            text,
+            static_cast<int>(std::strlen(text))};
+}
+
 // Runs the inverse of one entry, with recording off.
 void SECEditBuffer::UndoEntry(const SECEditUndoEntry& entry) {
-    SECEditPos start{GetLine(entry.startLine), entry.startOffset};
-    SECEditPos end{GetLine(entry.endLine), entry.endOffset};
-    const char* text = entry.text ? entry.text : "";
+    auto [start, end, text, length] = PlacesOf(entry);
     switch (entry.kind) {
         case SECEditUndoInsertChar:
             DeleteChar(start, 0);
@@ -144,7 +158,7 @@ void SECEditBuffer::UndoEntry(const SECEditUndoEntry& entry) {
             InsertChar(start, entry.newChar, 1, 0);
             break;
         case SECEditUndoDeleteText:
-            InsertText(start, text, static_cast<int>(std::strlen(text)), 0);
+            InsertText(start, text, length, 0);
             break;
         case SECEditUndoInsertText:
         case SECEditUndoInsertFile:
@@ -167,7 +181,7 @@ void SECEditBuffer::UndoEntry(const SECEditUndoEntry& entry) {
             }
             break;
         case SECEditUndoDeleteColumn:
-            InsertColumnText(start, text, static_cast<int>(std::strlen(text)), 0);
+            InsertColumnText(start, text, length, 0);
             break;
         case SECEditUndoInsertColumn:
             if (entry.endLine != entry.startLine) {
@@ -182,9 +196,7 @@ void SECEditBuffer::UndoEntry(const SECEditUndoEntry& entry) {
 
 // Applies one entry again, with recording off.
 void SECEditBuffer::RedoEntry(const SECEditUndoEntry& entry) {
-    SECEditPos start{GetLine(entry.startLine), entry.startOffset};
-    SECEditPos end{GetLine(entry.endLine), entry.endOffset};
-    const char* text = entry.text ? entry.text : "";
+    auto [start, end, text, length] = PlacesOf(entry);
     switch (entry.kind) {
         case SECEditUndoInsertChar:
             InsertChar(start, entry.newChar, 1, 0);
@@ -196,7 +208,7 @@ void SECEditBuffer::RedoEntry(const SECEditUndoEntry& entry) {
             DeleteRange(start, end, 0);
             break;
         case SECEditUndoInsertText:
-            InsertText(start, text, static_cast<int>(std::strlen(text)), 0);
+            InsertText(start, text, length, 0);
             break;
         case SECEditUndoSplitLine:
             SplitLine(start, 0);
@@ -211,7 +223,7 @@ void SECEditBuffer::RedoEntry(const SECEditUndoEntry& entry) {
             DeleteColumnBlock(start, end, 0);
             break;
         case SECEditUndoInsertColumn:
-            InsertColumnText(start, text, static_cast<int>(std::strlen(text)), 0);
+            InsertColumnText(start, text, length, 0);
             break;
         case SECEditUndoInsertFile:
             InsertFile(start, text, 0);
