@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "edit_regex.h"
 
@@ -59,6 +60,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 continue;
             Require(re.groupStart(n) >= re.groupStart(0) && re.groupEnd(n) <= re.groupEnd(0));
         }
+        // What the search uses to pass over lines must hold for every match.
+        const std::string_view match(re.groupStart(0), re.groupEnd(0) - re.groupStart(0));
+        const std::string_view required = re.RequiredText();
+        if (re.RequiredAtStart())
+            Require(offset == 0 && match.substr(0, required.size()) == required);
+        Require(match.find(required) != std::string_view::npos);
+        if (re.mustHave())
+            Require(match.find(std::string_view(re.mustHave(), re.mustHaveLength())) !=
+                    std::string_view::npos);
         if (re.anchored())
             Require(offset == 0);
         if (re.firstChar())

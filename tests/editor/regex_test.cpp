@@ -188,30 +188,39 @@ struct OptimisationCase {
     char firstChar;
     int anchored;
     const char* mustHave;  // null: none
+    const char* required;  // text every match holds ("": none known)
+    bool requiredAtStart;
 };
 
 TEST(RegexTest, DerivesOptimisationData) {
     const OptimisationCase cases[] = {
-        {"GOSUB", 'G', 0, nullptr},
-        {"GOTO|GOSUB", 0, 0, nullptr},  // two top-level branches: nothing
-        {"^10", 0, 1, nullptr},
-        {"[0-9]+ PRINT", 0, 0, " PRINT"},
-        {"x*ab.cd", 0, 0, "cd"},  // equal lengths: the later literal wins
-        {"a*(xyz)b", 0, 0, "b"},  // literals inside groups are not considered
-        {"a?bc", 0, 0, nullptr},  // "?" does not start expensively
-        {"(ab)+c", 0, 0, "c"},
+        {"GOSUB", 'G', 0, nullptr, "GOSUB", false},
+        {"GOTO|GOSUB", 0, 0, nullptr, "GO", false},  // common start of the branches
+        {"GOTO|x", 0, 0, nullptr, "", false},
+        {"GOTO|[G]", 0, 0, nullptr, "", false},
+        {"^10", 0, 1, nullptr, "10", true},
+        {"^a*b", 0, 1, nullptr, "b", false},
+        {"[0-9]+ PRINT", 0, 0, " PRINT", " PRINT", false},
+        {"x*ab.cd", 0, 0, "cd", "cd", false},  // equal lengths: the later literal wins
+        {"a*(xyz)b", 0, 0, "b", "b", false},   // literals inside groups are not considered
+        {"a?bc", 0, 0, nullptr, "bc", false},  // "?" does not start expensively
+        {"(ab)+c", 0, 0, "c", "c", false},
+        {"ab?", 'a', 0, nullptr, "a", false},
     };
     for (const OptimisationCase& c : cases) {
+        SCOPED_TRACE(c.pattern);
         SECEditRegex re;
-        ASSERT_TRUE(re.Compile(c.pattern)) << c.pattern;
-        EXPECT_EQ(re.firstChar(), static_cast<uint8_t>(c.firstChar)) << c.pattern;
-        EXPECT_EQ(re.anchored(), c.anchored) << c.pattern;
+        ASSERT_TRUE(re.Compile(c.pattern));
+        EXPECT_EQ(re.firstChar(), static_cast<uint8_t>(c.firstChar));
+        EXPECT_EQ(re.anchored(), c.anchored);
         if (c.mustHave) {
-            ASSERT_NE(re.mustHave(), nullptr) << c.pattern;
+            ASSERT_NE(re.mustHave(), nullptr);
             EXPECT_EQ(std::string(re.mustHave(), re.mustHaveLength()), c.mustHave);
         } else {
-            EXPECT_EQ(re.mustHave(), nullptr) << c.pattern;
+            EXPECT_EQ(re.mustHave(), nullptr);
         }
+        EXPECT_EQ(re.RequiredText(), c.required);
+        EXPECT_EQ(re.RequiredAtStart(), c.requiredAtStart);
     }
 }
 

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "edit_find_bytes.h"
+
 namespace {
 
 constexpr int kNodeHeader = 3;  // kind byte + 16-bit next-offset
@@ -75,6 +77,7 @@ class RegexCompiler {
         return start >= 0 && !failed_;
     }
     int Size() const { return size_; }
+    int Groups() const { return groups_; }
 
   private:
     int Expression(bool paren, ParseFlags& flags);
@@ -715,23 +718,29 @@ SECEditRegex::Outcome SECEditRegexMatcher::Run(const char* input, const char** m
 }
 
 SECEditRegex::SECEditRegex() {
-    ClearGroups();
+    std::fill(std::begin(groupStart_), std::end(groupStart_), -1);
+    std::fill(std::begin(groupEnd_), std::end(groupEnd_), -1);
 }
 
 SECEditRegex::~SECEditRegex() = default;
 
+// Groups beyond the program's last one are never set, so stay cleared.
 void SECEditRegex::ClearGroups() {
-    for (int i = 0; i < kGroups; ++i)
+    for (int i = 0; i <= groupCount_; ++i)
         groupStart_[i] = groupEnd_[i] = -1;
 }
 
 bool SECEditRegex::Compile(const char* pattern) {
     program_.clear();
+    groupCount_ = kGroups - 1;
+    ClearGroups();
     firstChar_ = 0;
     anchored_ = 0;
     mustHaveOffset_ = -1;
     mustHaveLength_ = 0;
     useStartSet_ = false;
+    requiredText_.clear();
+    requiredAtStart_ = false;
     if (!pattern)
         return false;
 
@@ -750,6 +759,7 @@ bool SECEditRegex::Compile(const char* pattern) {
         program_.clear();
         return false;
     }
+    groupCount_ = emit.Groups();
     ComputeOptimisations(startsExpensively);
     return true;
 }
@@ -760,27 +770,81 @@ void SECEditRegex::ComputeOptimisations(bool startsExpensively) {
     const uint8_t* program = program_.data();
     const int second = NextNode(program, 0);
     if (second >= 0 && program[second] == NodeEnd) {
-        int node = kNodeHeader;
-        if (program[node] == NodeLiteral) {
-            firstChar_ = program[node + kNodeHeader];
-        } else if (program[node] == NodeLineStart) {
+        const int first = kNodeHeader;
+        if (program[first] == NodeLiteral) {
+            firstChar_ = program[first + kNodeHeader];
+        } else if (program[first] == NodeLineStart) {
             anchored_ = 1;
         }
-        if (startsExpensively) {
-            for (int steps = 0; node >= 0 && steps < kMaxProgramSize;
-                 node = NextNode(program, node), ++steps) {
-                if (program[node] != NodeLiteral)
-                    continue;
-                const int length = static_cast<int>(std::strlen(StringOperand(program, node)));
-                if (length >= mustHaveLength_) {
-                    mustHaveOffset_ = node + kNodeHeader;
-                    mustHaveLength_ = length;
-                }
-            }
+        const int longest = LongestLiteralOnChain(first);
+        if (startsExpensively && longest >= 0) {
+            mustHaveOffset_ = longest + kNodeHeader;
+            mustHaveLength_ = static_cast<int>(std::strlen(StringOperand(program, longest)));
         }
+        ComputeRequiredText(first, longest);
+    } else {
+        ComputeCommonPrefix();
     }
     if (!anchored_ && !firstChar_)
         ComputeStartSet();
+}
+
+// The longest literal met along the chain from node (the later one on equal
+// lengths); the chain's nodes are those every match passes through. -1 when
+// there is none.
+int SECEditRegex::LongestLiteralOnChain(int node) const {
+    const uint8_t* program = program_.data();
+    int longest = -1;
+    size_t longestLength = 0;
+    for (int steps = 0; node >= 0 && steps < kMaxProgramSize;
+         node = NextNode(program, node), ++steps) {
+        if (program[node] != NodeLiteral)
+            continue;
+        const size_t length = std::strlen(StringOperand(program, node));
+        if (length >= longestLength) {
+            longest = node;
+            longestLength = length;
+        }
+    }
+    return longest;
+}
+
+// For one branch: "^" followed by a literal puts that literal at the start of
+// every match; otherwise the longest literal on the chain is somewhere in it.
+void SECEditRegex::ComputeRequiredText(int first, int longest) {
+    const uint8_t* program = program_.data();
+    const int afterAnchor = anchored_ ? NextNode(program, first) : -1;
+    if (afterAnchor >= 0 && program[afterAnchor] == NodeLiteral) {
+        requiredText_ = StringOperand(program, afterAnchor);
+        requiredAtStart_ = true;
+    } else if (longest >= 0) {
+        requiredText_ = StringOperand(program, longest);
+    }
+}
+
+// For several branches: when each one begins with a literal, every match
+// begins with their common prefix.
+void SECEditRegex::ComputeCommonPrefix() {
+    const uint8_t* program = program_.data();
+    bool first = true;
+    for (int alt = 0; alt >= 0 && program[alt] == NodeAlternative; alt = NextNode(program, alt)) {
+        const int body = alt + kNodeHeader;
+        if (program[body] != NodeLiteral) {
+            requiredText_.clear();
+            return;
+        }
+        const std::string_view literal = StringOperand(program, body);
+        if (first) {
+            requiredText_ = literal;
+            first = false;
+            continue;
+        }
+        size_t common = 0;
+        while (common < requiredText_.size() && common < literal.size() &&
+               requiredText_[common] == literal[common])
+            ++common;
+        requiredText_.resize(common);
+    }
 }
 
 void SECEditRegex::ComputeStartSet() {
@@ -852,8 +916,7 @@ int SECEditRegex::Execute(const char* subject, size_t length) {
         return -1;
     subject_ = subject;
     subjectEnd_ = subject + length;
-    if (mustHaveOffset_ >= 0 &&
-        !memmem(subject, subjectEnd_ - subject, mustHave(), mustHaveLength_))
+    if (mustHaveOffset_ >= 0 && !SECEditFindBytes(subject, length, mustHave(), mustHaveLength_))
         return -1;
 
     int64_t budget = workLimit_;

@@ -103,6 +103,12 @@ class SECEditRegex {
     }
     int mustHaveLength() const { return mustHaveLength_; }
 
+    // Text that every match holds (empty when none is known), and whether it
+    // always stands at the start of the subject. Callers use it to pass over
+    // lines that cannot match without running the matcher.
+    std::string_view RequiredText() const { return requiredText_; }
+    bool RequiredAtStart() const { return requiredAtStart_; }
+
     // Group n (0 = whole match) of the last successful Execute, as pointers
     // into the subject passed to it; null when unset.
     const char* groupStart(int n) const;
@@ -127,6 +133,9 @@ class SECEditRegex {
 
     const char* ProgramChars() const { return reinterpret_cast<const char*>(program_.data()); }
     void ComputeOptimisations(bool startsExpensively);
+    int LongestLiteralOnChain(int node) const;
+    void ComputeRequiredText(int first, int longest);
+    void ComputeCommonPrefix();
     void ComputeStartSet();
     void ClearGroups();
     const char* NextCandidate(const char* at) const;
@@ -139,6 +148,9 @@ class SECEditRegex {
     int anchored_ = 0;
     int mustHaveOffset_ = -1;  // into program_, -1 when none
     int mustHaveLength_ = 0;
+    int groupCount_ = kGroups - 1;  // groups of the program: 1 to groupCount_
+    std::string requiredText_;
+    bool requiredAtStart_ = false;
     // Bytes a match can start with; valid only when useStartSet_ (a match
     // can then start only at such a byte, or at offset 0 through "^").
     bool startSet_[256] = {};

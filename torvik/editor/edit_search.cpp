@@ -10,6 +10,7 @@
 
 #include "ansi_chars.h"
 #include "edit_buffer.h"
+#include "edit_find_bytes.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ void LowerCase(char* text, size_t length) {
 
 // First offset of pattern inside text[0, length), or -1.
 int FindFirst(const char* text, int length, const std::string& pattern) {
-    const void* hit = memmem(text, length, pattern.data(), pattern.size());
-    return hit ? static_cast<int>(static_cast<const char*>(hit) - text) : -1;
+    const char* hit = SECEditFindBytes(text, length, pattern.data(), pattern.size());
+    return hit ? static_cast<int>(hit - text) : -1;
 }
 
 // Last offset of pattern inside text[0, length), or -1.
@@ -39,6 +40,17 @@ int FindLast(const char* text, int length, const std::string& pattern) {
     return -1;
 }
 
+// Whether length bytes of text can hold a match that must contain required
+// (at its start when atStart).
+bool MayHold(const char* text, int length, std::string_view required, bool atStart) {
+    if (required.empty())
+        return true;
+    if (atStart)
+        return static_cast<size_t>(length) >= required.size() &&
+               std::memcmp(text, required.data(), required.size()) == 0;
+    return SECEditFindBytes(text, length, required.data(), required.size()) != nullptr;
+}
+
 // Replaces the request's template with its expansion for the last match,
 // taking the matched text from matchText when given.
 void StoreExpansion(SECEditSearch& request, const SECEditRegex& regex, const char* matchText) {
@@ -53,6 +65,28 @@ void StoreExpansion(SECEditSearch& request, const SECEditRegex& regex, const cha
     request.replacement[length] = '\0';
 }
 
+// Cuts a line copy of length bytes at its first CR or LF; returns the new length.
+size_t CutAtLineEnd(char* text, size_t length) {
+    if (const void* cr = std::memchr(text, '\r', length))
+        length = static_cast<const char*>(cr) - text;
+    if (const void* lf = std::memchr(text, '\n', length))
+        length = static_cast<const char*>(lf) - text;
+    text[length] = '\0';
+    return length;
+}
+
+// RegexSearchLine for a subject of known length.
+const char* SearchLineCopy(SECEditSearch& request, char* subject, size_t length,
+                           SECEditRegex& regex, const char* original) {
+    length = CutAtLineEnd(subject, length);
+    const int offset = regex.Execute(subject, length);
+    if (offset < 0)
+        return nullptr;
+    request.matchLength = static_cast<int>(regex.groupEnd(0) - regex.groupStart(0));
+    StoreExpansion(request, regex, original ? original + offset : nullptr);
+    return subject + offset;
+}
+
 // Matches one line copy after another for one FindText, and keeps the
 // matcher within the work allowed to the whole search.
 class LineMatcher {
@@ -63,26 +97,30 @@ class LineMatcher {
           regex_(regex),
           forward_((request.searchFlags & SECEditSearchForward) != 0) {}
 
-    // Offset of the match in copy (length bytes, NUL-terminated), or -1.
-    // original: the copy before case folding, or null.
-    int Search(char* copy, const char* original, int length) {
+    // Offset of the pattern in length bytes of text, or -1.
+    int SearchPlain(const char* text, int length) {
         allowance_ += SECEditSearchWorkPerByte * length;
-        if (!regex_) {
-            const int found =
-                forward_ ? FindFirst(copy, length, pattern_) : FindLast(copy, length, pattern_);
-            if (found >= 0)
-                request_.matchLength = static_cast<int>(pattern_.size());
-            return found;
-        }
-        return forward_ ? SearchRegexForward(copy, original)
+        const int found =
+            forward_ ? FindFirst(text, length, pattern_) : FindLast(text, length, pattern_);
+        if (found >= 0)
+            request_.matchLength = static_cast<int>(pattern_.size());
+        return found;
+    }
+    // Offset of the expression's match in a writable, NUL-terminated copy of
+    // length bytes, or -1. original: the copy before case folding, or null.
+    int SearchRegex(char* copy, const char* original, int length) {
+        allowance_ += SECEditSearchWorkPerByte * length;
+        return forward_ ? SearchRegexForward(copy, original, length)
                         : SearchRegexBackward(copy, original, length);
     }
+    // Accounts for bytes passed over without a search.
+    void Skip(int length) { allowance_ += SECEditSearchWorkPerByte * length; }
     bool TooComplex() const { return tooComplex_; }
 
   private:
-    int SearchRegexForward(char* copy, const char* original) {
+    int SearchRegexForward(char* copy, const char* original, int length) {
         regex_->SetWorkLimit(allowance_ - used_);
-        const char* match = RegexSearchLine(request_, copy, *regex_, original);
+        const char* match = SearchLineCopy(request_, copy, length, *regex_, original);
         return Account() && match ? static_cast<int>(match - copy) : -1;
     }
 
@@ -90,14 +128,13 @@ class LineMatcher {
     // found by searching again from each match + 1. Only that match's
     // expansion is stored, made from the untouched template.
     int SearchRegexBackward(char* copy, const char* original, int length) {
-        copy[std::strcspn(copy, "\r\n")] = '\0';
+        const int subjectLength = static_cast<int>(CutAtLineEnd(copy, length));
         int kept = -1;
         int keptFrom = 0;
         int64_t keptWork = 0;
-        const int subjectLength = static_cast<int>(std::strlen(copy));
         for (int from = 0; from <= subjectLength;) {
             regex_->SetWorkLimit(allowance_ - used_);
-            const int found = regex_->Execute(copy + from);
+            const int found = regex_->Execute(copy + from, subjectLength - from);
             const int64_t work = regex_->WorkUsed();
             if (!Account() || found < 0)
                 break;
@@ -113,8 +150,8 @@ class LineMatcher {
         if (kept < 0 || tooComplex_)
             return -1;
         regex_->SetWorkLimit(keptWork);  // the same run again: the same work
-        RegexSearchLine(request_, copy + keptFrom, *regex_,
-                        original ? original + keptFrom : nullptr);
+        SearchLineCopy(request_, copy + keptFrom, subjectLength - keptFrom, *regex_,
+                       original ? original + keptFrom : nullptr);
         return kept;
     }
 
@@ -158,14 +195,7 @@ SECEditRegex* CompiledPattern(const std::string& pattern) {
 
 const char* RegexSearchLine(SECEditSearch& request, char* subject, SECEditRegex& regex,
                             const char* original) {
-    const size_t length = std::strcspn(subject, "\r\n");
-    subject[length] = '\0';
-    const int offset = regex.Execute(subject, length);
-    if (offset < 0)
-        return nullptr;
-    request.matchLength = static_cast<int>(regex.groupEnd(0) - regex.groupStart(0));
-    StoreExpansion(request, regex, original ? original + offset : nullptr);
-    return subject + offset;
+    return SearchLineCopy(request, subject, std::strlen(subject), regex, original);
 }
 
 int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& request) {
@@ -189,10 +219,15 @@ int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& re
 
     LineMatcher matcher(request, pattern, regex);
     const int startOffset = std::clamp(start.offset, 0, start.line->length);
+    // Without case folding, a plain search needs no copy of the lines, and
+    // an expression's required text can be looked for in their own bytes
+    // before anything is copied.
+    const std::string_view required = regex ? regex->RequiredText() : std::string_view();
+    const bool requiredAtStart = regex && regex->RequiredAtStart();
     // Kept between searches: Find Next and Replace All call again and again.
     static thread_local std::string copy;
     static thread_local std::string original;  // before folding, for replacements
-    const bool keepOriginal = useRegex && !matchCase;
+    const bool keepOriginal = regex && !matchCase;
     for (SECEditLine* line = start.line; line; line = forward ? line->next : line->prev) {
         // The searched bytes: after the start offset (forward) or before it
         // (backward) on the start line, up to the end offset on the end line.
@@ -203,14 +238,23 @@ int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& re
             (forward ? from : to) = std::min(startOffset, length);
         if (forward && line == end.line)
             to = std::clamp(end.offset, from, to);
-        copy.assign(line->text ? line->text + from : "", to - from);
-        if (keepOriginal)
-            original = copy;
-        if (!matchCase)
-            LowerCase(copy.data(), copy.size());
-
-        const int found = matcher.Search(copy.data(), keepOriginal ? original.c_str() : nullptr,
-                                         static_cast<int>(copy.size()));
+        const char* bytes = line->text ? line->text + from : "";
+        int found = -1;
+        if (matchCase && !regex) {
+            found = matcher.SearchPlain(bytes, to - from);
+        } else if (matchCase && !MayHold(bytes, to - from, required, requiredAtStart)) {
+            matcher.Skip(to - from);
+        } else {
+            copy.assign(bytes, to - from);
+            if (keepOriginal)
+                original = copy;
+            if (!matchCase)
+                LowerCase(copy.data(), copy.size());
+            const int copied = static_cast<int>(copy.size());
+            found = regex ? matcher.SearchRegex(copy.data(),
+                                                keepOriginal ? original.c_str() : nullptr, copied)
+                          : matcher.SearchPlain(copy.data(), copied);
+        }
         if (found >= 0) {
             start = SECEditPos{line, from + found};
             request.outcome = SECEditSearchOutcome::Found;
