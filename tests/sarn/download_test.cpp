@@ -140,6 +140,16 @@ TEST_F(MonitorTest, ChatterInsteadOfAcknowledgementsFailsTheDownload) {
     EXPECT_EQ(lastReport(), "Timeout: Acknowledge not received! RESET and try again");
 }
 
+// The board answers a record while the progress report is still being
+// shown; with no raw window registered that '.' must still reach the wait.
+TEST_F(MonitorTest, AnswersDuringASlowReportAreKept) {
+    enterMonitor();
+    reports.setShowTime(std::chrono::milliseconds(20));
+    std::string text = hexFile(patternBytes(64), 16);
+    EXPECT_EQ(DownloadHexRecords(file("p.hex", text)), 1);
+    EXPECT_EQ(SarnDownload(file("p.hex", text)), 1);
+}
+
 // Files shorter than two bytes succeed without a record.
 TEST_F(MonitorTest, TinyFilesSucceedWithoutRecords) {
     enterMonitor();

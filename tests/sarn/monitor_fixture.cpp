@@ -1,6 +1,8 @@
 // monitor_fixture.cpp - the fixture of the download and bootstrap tests.
 #include "monitor_fixture.h"
 
+#include <thread>
+
 namespace sarntest {
 
 ReportWindow::ReportWindow() : handle_(tvk::registerWindow(&ReportWindow::handle, this)) {}
@@ -19,9 +21,10 @@ int ReportWindow::count(const std::string& text) const {
 std::intptr_t ReportWindow::handle(void* context, tvk::WindowHandle, unsigned int message,
                                    std::uintptr_t, std::intptr_t lparam) {
     auto* self = static_cast<ReportWindow*>(context);
-    if (message == tvk::kMsgSetText)
+    if (message == tvk::kMsgSetText) {
         self->texts_.emplace_back(reinterpret_cast<const char*>(lparam));
-    else
+        std::this_thread::sleep_for(self->showTime_);
+    } else
         ++self->beeps_;
     return 0;
 }

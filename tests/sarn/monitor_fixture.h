@@ -3,6 +3,7 @@
 // the files to send.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ class ReportWindow {
     const std::vector<std::string>& texts() const { return texts_; }
     int beeps() const { return beeps_; }
     int count(const std::string& text) const;
+    // Each text set takes this long to show, like a window that repaints.
+    void setShowTime(std::chrono::milliseconds time) { showTime_ = time; }
     void clear() {
         texts_.clear();
         beeps_ = 0;
@@ -36,6 +39,7 @@ class ReportWindow {
     unsigned int handle_;
     std::vector<std::string> texts_;
     int beeps_ = 0;
+    std::chrono::milliseconds showTime_{0};
 };
 
 std::string lastReport();
