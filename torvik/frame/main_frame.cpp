@@ -59,7 +59,11 @@ CMainFrame::CMainFrame(QWidget* parent)
     resize(960, 720);
 }
 
-CMainFrame::~CMainFrame() = default;
+// The toolbars consult the manager about their buttons' events: they go
+// before the manager and the actions do.
+CMainFrame::~CMainFrame() {
+    qDeleteAll(toolBarManager_->toolBars());
+}
 
 bool CMainFrame::create() {
     setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);

@@ -8,7 +8,6 @@
 #include <sarn.h>
 #include <QFile>
 #include <QSignalSpy>
-#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -161,12 +160,11 @@ TEST_F(ProgramDownloadTest, EscapeStopsTheDownloadAndKeepsTheConnection) {
     EXPECT_TRUE(boardReceived("run"));
 }
 
-TEST_F(ProgramDownloadTest, ProgressShowsInTheStatusBar) {
+TEST_F(ProgramDownloadTest, ReportsProgressLineByLine) {
     TtyDockingBar& tty = openFrame();
     storePacing(0, 0, 1);
-    QStatusBar* statusBar = frame->statusBar();
     QStringList shown;
-    QObject::connect(statusBar, &QStatusBar::messageChanged,
+    QObject::connect(&tty, &TtyDockingBar::downloadProgress,
                      [&](const QString& message) { shown << message; });
     EXPECT_EQ(tty.download(writeProgram("10 A\nREM\n20 B")), 1);
     const QStringList expected{"Downloading line 1 of 3", "Downloading line 2 of 3",

@@ -45,7 +45,7 @@ class TtyFixture : public ::testing::Test {
         bar = nullptr;
     }
 
-    QString terminalText() const { return bar->terminal()->toPlainText(); }
+    QString terminalText() const { return bar->terminal()->contents(); }
 
     bool waitForTerminal(const QString& needle, int timeoutMs = 5000) {
         return QTest::qWaitFor([&] { return terminalText().contains(needle); }, timeoutMs);

@@ -1,0 +1,160 @@
+// app_test.cpp - start-up (settings written and kept, the command line),
+// Default Settings answered Yes, and the splash taking the first key.
+#include "command_router.h"
+#include "main_frame.h"
+#include "menu_bar.h"
+#include "profile.h"
+#include "recent_file_list.h"
+#include "resource_ids.h"
+#include "shell_fixture.h"
+#include "splash_wnd.h"
+#include "torvik_app.h"
+#include "tty_docking_bar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+const QString kEditor = QStringLiteral("Editor/Default Files/");
+
+// Takes the quit request the program posts to itself, so the test
+// process lives on, and remembers it.
+class QuitCatcher : public QObject {
+  public:
+    QuitCatcher() { qApp->installEventFilter(this); }
+    bool quitRequested = false;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == qApp && event->type() == QEvent::Quit) {
+            quitRequested = true;
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShellTest, FirstStartWritesEditorDefaultsAndRecordsTheCurrentFolder) {
+    CTorvikApp app;
+    ASSERT_TRUE(app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash")}));
+    EXPECT_EQ(CSplashWnd::current(), nullptr);
+    EXPECT_EQ(storedValue(QStringLiteral("Settings/directory")).toString(),
+              QDir::toNativeSeparators(QDir::currentPath()));
+    const QList<std::pair<QString, QVariant>> expected = {
+        {QStringLiteral("Chroma"), 1},
+        {QStringLiteral("Keywords"), QStringLiteral("bas.kwd")},
+        {QStringLiteral("Extra word chars"), QStringLiteral("#")},
+        {QStringLiteral("Comment Start 1"), QStringLiteral("rem")},
+        {QStringLiteral("Comment End 1"), QString()},
+        {QStringLiteral("Comment Start 2"), QStringLiteral("'")},
+        {QStringLiteral("Comment End 2"), QString()},
+        {QStringLiteral("Case"), 0},
+        {QStringLiteral("Tab size"), 4},
+    };
+    for (const auto& [name, value] : expected) {
+        const QVariant stored = storedValue(kEditor + name);
+        EXPECT_TRUE(stored.isValid()) << name.toStdString();
+        EXPECT_EQ(stored.toString(), value.toString()) << name.toStdString();
+    }
+    CMainFrame* frame = app.mainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->grippersOn());
+    EXPECT_EQ(frame->router().query(res::cmd::ViewEditorTabs).checked, true);
+    EXPECT_EQ(frame->menus().currentMenuId(), res::kMenuNoDocument);
+}
+
+TEST_F(ShellTest, StartRewritesTheLanguageValuesAndKeepsTheUsersOwn) {
+    profile::writeInt(QStringLiteral("Editor\\Default Files"), QStringLiteral("Tab size"), 8);
+    profile::writeString(QStringLiteral("Editor\\Default Files"), QStringLiteral("Keywords"),
+                         QStringLiteral("my.kwd"));
+    profile::writeString(QStringLiteral("Editor\\Default Files"), QStringLiteral("Font name"),
+                         QStringLiteral("Fixedsys"));
+    profile::writeString(QStringLiteral("Settings"), QStringLiteral("directory"),
+                         QStringLiteral("/no/such/folder"));
+    CTorvikApp app;
+    ASSERT_TRUE(app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash")}));
+    EXPECT_EQ(storedValue(kEditor + "Tab size").toInt(), 4);
+    EXPECT_EQ(storedValue(kEditor + "Keywords").toString(), "bas.kwd");
+    EXPECT_EQ(storedValue(kEditor + "Font name").toString(), "Fixedsys");
+    EXPECT_EQ(storedValue(QStringLiteral("Settings/directory")).toString(), "/no/such/folder")
+        << "a recorded folder is kept, existing or not";
+}
+
+TEST_F(ShellTest, CommandLineFileThatCannotBeOpenedEndsTheStart) {
+    CTorvikApp app;
+    const QString missing = configDir_.filePath(QStringLiteral("missing.bas"));
+    EXPECT_FALSE(
+        app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash"), missing}));
+    ASSERT_FALSE(prompts_.asked.isEmpty());
+    EXPECT_TRUE(prompts_.asked.last().text.contains(QStringLiteral("missing.bas")));
+}
+
+TEST_F(ShellTest, CommandLineOptions) {
+    struct Case {
+        QStringList arguments;
+        bool showSplash;
+        QString file;
+    };
+    const Case cases[] = {
+        {{"torvik"}, true, ""},
+        {{"torvik", "--no-splash"}, false, ""},
+        {{"torvik", "prog.bas"}, true, "prog.bas"},
+        {{"torvik", "--no-splash", "a b.bas"}, false, "a b.bas"},
+    };
+    for (const Case& c : cases) {
+        const CTorvikApp::CommandLine line = CTorvikApp::parseCommandLine(c.arguments);
+        EXPECT_EQ(line.showSplash, c.showSplash) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.file, c.file) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(ShellTest, DefaultSettingsAnsweredYesEmptiesTheStoreAndEndsTheProgram) {
+    QuitCatcher quit;
+    {
+        CTorvikApp app;
+        ASSERT_TRUE(app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash")}));
+        app.recentFiles().add(QStringLiteral("/tmp/x.bas"));
+        CMainFrame* frame = app.mainFrame();
+        frame->ttyBar()->setTextColor(0x123456);
+        prompts_.answers = {QMessageBox::Yes};
+        frame->router().execute(res::cmd::DefaultSettings);
+        EXPECT_FALSE(frame->isVisible());
+        settle();
+        EXPECT_TRUE(quit.quitRequested);
+    }  // the frame and its TTY bar are destroyed here, as at the program's end
+    EXPECT_TRUE(profile::open()->allKeys().isEmpty())
+        << profile::open()->allKeys().join(' ').toStdString();
+}
+
+TEST_F(ShellTest, SplashTakesTheFirstKeyAndThenGoes) {
+    CTorvikApp app;
+    QLineEdit edit;
+    edit.show();
+    edit.setFocus();
+    CSplashWnd::EnableSplash(true);
+    CSplashWnd::ShowSplash(&edit);
+    ASSERT_NE(CSplashWnd::current(), nullptr);
+    EXPECT_EQ(CSplashWnd::current()->size(), QSize(516, 310));
+    QTest::keyClick(&edit, Qt::Key_A);
+    settle();
+    EXPECT_EQ(CSplashWnd::current(), nullptr);
+    EXPECT_TRUE(edit.text().isEmpty()) << "the key that removed the splash went nowhere";
+    QTest::keyClick(&edit, Qt::Key_B);
+    EXPECT_EQ(edit.text(), "b");
+
+    CSplashWnd::ShowSplash(&edit);  // again, and a click removes it too
+    ASSERT_NE(CSplashWnd::current(), nullptr);
+    QTest::mouseClick(&edit, Qt::LeftButton);
+    EXPECT_EQ(CSplashWnd::current(), nullptr);
+
+    CSplashWnd::EnableSplash(false);
+    CSplashWnd::ShowSplash(&edit);
+    EXPECT_EQ(CSplashWnd::current(), nullptr) << "no splash when disabled";
+}
