@@ -74,6 +74,9 @@ TEST_F(BufferTest, EveryKindIsUndoneAndRedone) {
         {"delete char", "ab\r\n", [](auto& b) { b.DeleteChar(At(b, 1, 0), 1); }},
         {"delete chars", "abcd\r\n", [](auto& b) { b.DeleteChars(At(b, 1, 1), 2, 1); }},
         {"insert string", "ab\r\n", [](auto& b) { b.InsertString(At(b, 1, 1), "XYZ", 1, 1); }},
+        // Regression: undoing an overwriting string deleted the bytes it replaced.
+        {"overwrite string", "abcd\r\n",
+         [](auto& b) { b.InsertString(At(b, 1, 1), "XYZW", 0, 1); }},
         {"split", "abcd\r\nef\r\n", [](auto& b) { b.SplitLine(At(b, 1, 2), 1); }},
         {"split last line", "abcd", [](auto& b) { b.SplitLine(At(b, 1, 4), 1); }},
         {"join", "ab\r\ncd\r\n", [](auto& b) { b.JoinLines(At(b, 1, 2), 1); }},

@@ -138,23 +138,28 @@ int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) 
     return 0;
 }
 
+// In insert mode the string is one undo entry that deletes it again. In
+// overwrite mode deleting would lose the bytes it replaced, so each byte is
+// recorded as an overwrite of its own, all in one group.
 int SECEditBuffer::InsertString(SECEditPos pos, const char* text, int insert, int record) {
     if (readOnly) {
         return SECEditErrReadOnly;
     }
-    if (int result = PadLine(pos, record)) {
-        return result;
+    const bool group = record && !insert;
+    if (group) {
+        UndoGroup(1);
     }
+    int result = PadLine(pos, record);
     const SECEditPos start = pos;
-    int result = 0;
-    for (; *text; ++text, ++pos.offset) {
-        if ((result = InsertCharAt(pos, *text, insert, 0)) != 0) {
-            break;
-        }
+    for (; !result && *text; ++text, ++pos.offset) {
+        result = InsertCharAt(pos, *text, insert, group);
     }
-    if (record && pos.offset > start.offset) {
+    if (record && insert && pos.offset > start.offset) {
         std::string inserted(start.line->text + start.offset, pos.offset - start.offset);
         RecordRange(SECEditUndoInsertText, start, pos, inserted.c_str());
+    }
+    if (group) {
+        UndoGroup(0);
     }
     return result;
 }
