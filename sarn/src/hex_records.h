@@ -38,7 +38,7 @@ enum class HexFault {
 
 struct HexCheck {
     HexFault fault = HexFault::None;
-    int line = 0;  // 1-based line of the fault (a record's first line for its length faults)
+    int line = 0;  // 1-based line of the fault (an empty or odd record: its first line)
 };
 
 // The value of a hex digit of either case; -1 for any other character.
