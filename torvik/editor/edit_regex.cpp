@@ -48,6 +48,11 @@ int GroupClosed(uint8_t kind) {
     return n >= 1 && n < SECEditRegex::kGroups ? n : 0;
 }
 
+// Fewest bytes a simple repeat takes: 1 for "+", 0 for "*".
+int RepeatMinimum(const uint8_t* program, int node) {
+    return program[node] == SECEditRegex::NodePlusSimple ? 1 : 0;
+}
+
 const char* StringOperand(const uint8_t* program, int node) {
     return reinterpret_cast<const char*>(program + node + kNodeHeader);
 }
@@ -509,7 +514,7 @@ class SECEditRegexMatcher {
     bool MatchSingle(int node, const char*& input) const;
     int RepeatCount(int operand, const char* input) const;
     int LargestCount(int node, const char* base, int count);
-    bool StartRepeat(int node, const char*& input);
+    bool TakeRepeat(int node, const char* base, int count, const char*& input);
     bool Backtrack(int& node, const char*& input);
     bool Push(const Entry& entry) {
         if (static_cast<int>(stack_.size()) >= SECEditRegex::kMaxBacktrackEntries) {
@@ -580,7 +585,7 @@ int SECEditRegexMatcher::RepeatCount(int operand, const char* input) const {
 // which the rest can start (when the rest begins with a literal, the input
 // must hold its first byte there); -1 when there is none.
 int SECEditRegexMatcher::LargestCount(int node, const char* base, int count) {
-    const int minimum = program_[node] == SECEditRegex::NodePlusSimple ? 1 : 0;
+    const int minimum = RepeatMinimum(program_, node);
     if (count < minimum)
         return -1;
     const int next = NextNode(program_, node);
@@ -593,16 +598,16 @@ int SECEditRegexMatcher::LargestCount(int node, const char* base, int count) {
     return largest;
 }
 
-bool SECEditRegexMatcher::StartRepeat(int node, const char*& input) {
-    const int count = RepeatCount(node + kNodeHeader, input);
-    budget_ -= count;
-    const int chosen = LargestCount(node, input, count);
+// Tries the repeat at node with at most count bytes from base: takes the
+// largest usable count, remembers the smaller ones as a choice point and
+// moves input past the bytes taken. False when no count is usable.
+bool SECEditRegexMatcher::TakeRepeat(int node, const char* base, int count, const char*& input) {
+    const int chosen = LargestCount(node, base, count);
     if (chosen < 0)
         return false;
-    const int minimum = program_[node] == SECEditRegex::NodePlusSimple ? 1 : 0;
-    if (chosen > minimum && !Push(Entry{Repeat, 0, node, input, chosen - 1}))
+    if (chosen > RepeatMinimum(program_, node) && !Push(Entry{Repeat, 0, node, base, chosen - 1}))
         return false;
-    input += chosen;
+    input = base + chosen;
     return true;
 }
 
@@ -631,20 +636,13 @@ bool SECEditRegexMatcher::Backtrack(int& node, const char*& input) {
                 node = entry.node + kNodeHeader;
                 return true;
             }
-            case Repeat: {
-                const int chosen = LargestCount(entry.node, entry.input, entry.count);
-                if (chosen < 0)
+            case Repeat:
+                if (!TakeRepeat(entry.node, entry.input, entry.count, input))
                     break;
-                const int minimum = program_[entry.node] == SECEditRegex::NodePlusSimple ? 1 : 0;
-                if (chosen > minimum &&
-                    !Push(Entry{Repeat, 0, entry.node, entry.input, chosen - 1}))
-                    return false;
-                input = entry.input + chosen;
                 node = NextNode(program_, entry.node);
                 if (node >= 0)
                     return true;
                 break;
-            }
         }
     }
     return false;
@@ -693,9 +691,12 @@ SECEditRegex::Outcome SECEditRegexMatcher::Run(const char* input, const char** m
                 next = node + kNodeHeader;
                 break;
             case SECEditRegex::NodeStarSimple:
-            case SECEditRegex::NodePlusSimple:
-                ok = StartRepeat(node, input);
+            case SECEditRegex::NodePlusSimple: {
+                const int count = RepeatCount(node + kNodeHeader, input);
+                budget_ -= count;
+                ok = TakeRepeat(node, input, count, input);
                 break;
+            }
             default:
                 if (GroupOpened(kind)) {
                     SetGroup(re_.groupStart_, RestoreStart, GroupOpened(kind), input);
