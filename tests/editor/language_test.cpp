@@ -310,6 +310,31 @@ TEST_F(LanguageTest, BlockCommentsSpanLines) {
     EXPECT_EQ(kinds, (std::vector<int>{0, 0, 0, 1, 1, 0, 0, 0, 0}));
 }
 
+// The keyword file the program ships: statements, functions and operators
+// are found and each class has a colour of its own, apart from the others.
+TEST_F(LanguageTest, ShippedKeywordFileColoursTheThreeClassesApart) {
+    const fs::path shipped = fs::path(__FILE__).parent_path() / "../../data/bas.kwd";
+    profile.WriteProfileString("Lang", "Keywords", shipped.string());
+    auto buffer = Make();
+    ASSERT_EQ(buffer->colouring, 1);
+    std::vector<uint32_t> colors;
+    for (const char* word : {"PRINT", "GOSUB", "LEFT", "SQR", "AND", "MOD"}) {
+        ASSERT_EQ(Keywords(*buffer, std::string("10 ") + word + "\r\n").size(), 1u) << word;
+        colors.push_back(buffer->foundKeywordColor);
+    }
+    EXPECT_EQ(colors[0], colors[1]);
+    EXPECT_EQ(colors[2], colors[3]);
+    EXPECT_EQ(colors[4], colors[5]);
+    const std::vector<uint32_t> others = {colors[0],          colors[2],
+                                          colors[4],          buffer->commentColor,
+                                          buffer->quoteColor, buffer->textColor};
+    for (size_t i = 0; i < others.size(); ++i) {
+        for (size_t j = i + 1; j < others.size(); ++j) {
+            EXPECT_NE(others[i], others[j]) << i << " and " << j;
+        }
+    }
+}
+
 TEST_F(LanguageTest, ColouringOffClassifiesNothing) {
     profile.WriteProfileInt("Lang", "Chroma", 0);
     auto buffer = Make();
