@@ -211,6 +211,13 @@ TEST_F(MonitorTest, MissingFileIsReportedTwiceWithBeeps) {
     EXPECT_EQ(DownloadHexRecords(nullptr), 0);
     EXPECT_EQ(SarnDownload(scratch.path("").data()), 0);  // a folder is no file
     EXPECT_EQ(board.received(), "");
+
+    // A report keeps its first 254 characters.
+    std::string longPath = scratch.path(std::string(300, 'n'));
+    EXPECT_EQ(SarnDownload(longPath.data()), 0);
+    std::string expected = ("Cannot open file " + longPath).substr(0, 254);
+    EXPECT_EQ(lastReport(), expected);
+    EXPECT_EQ(reports.texts().back(), " " + expected);
 }
 
 // Without a report window nothing is shown and the last report stays.
