@@ -43,7 +43,9 @@ TEST_F(LinkTest, WaitForTimesOutDuringAStreamOfOtherBytes) {
 
 // Each byte taken is sent to the window as 0x402 with the byte sign-extended.
 TEST_F(LinkTest, WaitForReportsEachByteToItsWindow) {
+    RecordingWindow raw;  // keeps bytes that come before the wait in the ring
     RecordingWindow watcher;
+    SarnRegisterRawCharNotifyWindow(raw.id());
     connect();
     board.send(std::string("a\xC5>", 3));
     EXPECT_EQ(SarnWaitFor('>', watcher.id(), 5000), 0);
