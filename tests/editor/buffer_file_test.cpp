@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,38 @@ TEST_F(FileTest, LinesCutByTheBlockBoundaryAreJoined) {
         }
         ASSERT_EQ(buffer.SaveFile(PathOf("big2").c_str()), 0);
         EXPECT_EQ(Read(PathOf("big2")), bytes) << c.name;
+    }
+}
+
+// Reading in tiny blocks puts a block boundary at every place of a line and
+// of its line end; the lines must still hold exactly the file's bytes.
+TEST_F(FileTest, TinyBlocksKeepEveryByteInPlace) {
+    std::mt19937 random(7);
+    for (const std::string lineEnd : {"\r\n", "\n", "\n\r", "\r"}) {
+        std::string bytes = "10 X" + lineEnd;
+        while (bytes.size() < 400) {
+            bytes += std::string(random() % 5, 'a' + random() % 26);
+            bytes += random() % 3 ? lineEnd : "\t";
+        }
+        const std::string path = Write("tiny", bytes);
+        for (int blockSize = 7; blockSize <= 40; ++blockSize) {
+            SECEditBuffer buffer(&profile);
+            buffer.FreeLines(buffer.head);
+            buffer.head = nullptr;
+            std::vector<char> block(blockSize + 1);
+            const int fd = open(path.c_str(), O_RDONLY);
+            ASSERT_EQ(buffer.ReadLines(fd, block.data(), blockSize), 0);
+            close(fd);
+            std::string joined;
+            int number = 0;
+            for (SECEditLine* line = buffer.head; line; line = line->next) {
+                joined.append(line->text, line->length);
+                EXPECT_EQ(line->number, ++number);
+            }
+            EXPECT_EQ(buffer.lineCount, number);
+            ASSERT_EQ(Visible(joined), Visible(bytes))
+                << Visible(lineEnd) << " in blocks of " << blockSize;
+        }
     }
 }
 
