@@ -70,7 +70,15 @@ TEST_F(LinkTest, RingHolds16383BytesAlsoWhenWrapped) {
         EXPECT_EQ(SarnInCharPending(), 1);
         std::string got = takeRaw();
         EXPECT_EQ(got, sent.substr(0, kRingCapacity));
-        EXPECT_EQ(SarnInBufferLevel(), 0);
+        // Bytes of the send still on their way land after the take; a marker
+        // shows when the line is quiet, so the next round starts clean.
+        board.send("#");
+        std::string late;
+        ASSERT_TRUE(pumpUntil([&] {
+            late += takeRaw();
+            return !late.empty() && late.back() == '#';
+        }));
+        EXPECT_LE(late.size(), 601u);
     }
 }
 
