@@ -86,22 +86,24 @@ void LinkTest::connect() {
     ASSERT_EQ(SarnConnect(), 1);
 }
 
-std::string LinkTest::collectRaw(std::size_t expected) {
-    std::string raw;
+namespace {
+// Takes with `take` until `expected` bytes came (or 5 s passed).
+std::string collect(std::string (*take)(), std::size_t expected) {
+    std::string got;
     pumpUntil([&] {
-        raw += takeRaw();
-        return raw.size() >= expected;
+        got += take();
+        return got.size() >= expected;
     });
-    return raw;
+    return got;
+}
+}  // namespace
+
+std::string LinkTest::collectRaw(std::size_t expected) {
+    return collect(takeRaw, expected);
 }
 
 std::string LinkTest::collectText(std::size_t expected) {
-    std::string text;
-    pumpUntil([&] {
-        text += takeText();
-        return text.size() >= expected;
-    });
-    return text;
+    return collect(takeText, expected);
 }
 
 }  // namespace sarntest
