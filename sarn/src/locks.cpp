@@ -19,15 +19,16 @@ std::timed_mutex& textLock() {
     return lock;
 }
 
-// The deadline is on the system clock on purpose: that form maps onto
-// pthread_mutex_timedlock, which ThreadSanitizer understands; the steady
-// clock form (pthread_mutex_clocklock) is invisible to it and would make
-// every unlock look like an error. A clock step can only shorten or stretch
-// one bounded wait.
-BoundedLock::BoundedLock(std::timed_mutex& mutex)
-    : mutex_(mutex),
-      owns_(mutex.try_lock_until(std::chrono::system_clock::now() +
-                                 std::chrono::milliseconds(kLockWaitMs))) {}
+BoundedLock::BoundedLock(std::timed_mutex& mutex) : mutex_(mutex), owns_(mutex.try_lock()) {
+    // The deadline is on the system clock on purpose: that form maps onto
+    // pthread_mutex_timedlock, which ThreadSanitizer understands; the steady
+    // clock form (pthread_mutex_clocklock) is invisible to it and would make
+    // every unlock look like an error. A clock step can only shorten or
+    // stretch one bounded wait.
+    if (!owns_)
+        owns_ = mutex.try_lock_until(std::chrono::system_clock::now() +
+                                     std::chrono::milliseconds(kLockWaitMs));
+}
 
 BoundedLock::~BoundedLock() {
     if (owns_)

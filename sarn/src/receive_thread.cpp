@@ -31,22 +31,22 @@ struct RawNotice {
 };
 
 // Ring lock held. The reader hold keeps the bytes in the ring for a wait, so
-// this runs only without it: stage the chunk, decide the raw notification
-// (or discard the ring when nobody will read it) and run the splitter.
+// this runs only without it: stage the chunk and run the splitter over the
+// staging buffer (one text lock for both), then decide the raw notification,
+// or discard the ring when nobody will read it.
 RawNotice deliverBeyondRing(const unsigned char* chunk, std::size_t count) {
     {
         BoundedLock text(textLock());
-        if (text.owns())
+        if (text.owns()) {
             stagingAppendLocked(chunk, count);
+            flushStagingLocked();
+        }
     }
     RawNotice notice{rawCharWindow(), rawCharMsgId()};
     if (notice.window == 0 || notice.message == 0) {
         ringDiscardLocked();
         notice = {};
     }
-    BoundedLock text(textLock());
-    if (text.owns())
-        flushStagingLocked();
     return notice;
 }
 
@@ -68,12 +68,14 @@ void deliverChunk(const unsigned char* chunk, std::size_t count) {
     signalReceiveActivity();
 }
 
-// Reads until the driver holds nothing more. The raw notifications of a
-// burst wake the client once per kChunksPerWake chunks instead of once per
-// chunk, which halves the cost of a busy line; the last one goes out as soon
-// as the burst ends, so a lone byte is not delayed.
+// Reads until the driver holds nothing more. The notifications of a burst
+// (still one per chunk) wake the client once per kChunksPerWake chunks
+// instead of once per chunk: a sleeping client costs a futex wake-up and two
+// context switches each time, more than the read itself. 32 chunks are 2560
+// bytes, well inside the ring's 16383. The last wake-up goes out as soon as
+// the burst ends, so a lone byte is not delayed.
 void readWhileDataHeld() {
-    constexpr unsigned int kChunksPerWake = 8;
+    constexpr unsigned int kChunksPerWake = 32;
     tvk::PostBatch batch;
     unsigned char chunk[kChunkSize];
     unsigned int chunks = 0;
