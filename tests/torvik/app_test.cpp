@@ -1,6 +1,7 @@
 // app_test.cpp - start-up (settings written and kept, the command line),
 // Default Settings answered Yes, and the splash taking the first key.
 #include "command_router.h"
+#include "edit_profile.h"
 #include "main_frame.h"
 #include "menu_bar.h"
 #include "profile.h"
@@ -62,6 +63,17 @@ TEST_F(ShellTest, FirstStartWritesEditorDefaultsAndRecordsTheCurrentFolder) {
         EXPECT_TRUE(stored.isValid()) << name.toStdString();
         EXPECT_EQ(stored.toString(), value.toString()) << name.toStdString();
     }
+    // The editor engine reads the same values through its profile calls.
+    SECEditProfile& engine = SECEditAppProfile();
+    EXPECT_EQ(engine.GetProfileInt("Editor\\Default Files", "Tab size", 0), 4);
+    EXPECT_EQ(engine.GetProfileString("Editor\\Default Files", "Comment Start 1", ""), "rem");
+    engine.WriteProfileBinary("PageSetup", "Blob", {0, 1, 255});
+    std::vector<uint8_t> blob;
+    EXPECT_TRUE(engine.GetProfileBinary("PageSetup", "Blob", blob));
+    EXPECT_EQ(blob, std::vector<uint8_t>({0, 1, 255}));
+    EXPECT_FALSE(engine.GetProfileBinary("Editor\\Default Files", "Keywords", blob))
+        << "a string is not a byte block";
+
     CMainFrame* frame = app.mainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->isVisible());

@@ -3,6 +3,7 @@
 
 #include "about_dlg.h"
 #include "command_router.h"
+#include "edit_profile_store.h"
 #include "help_window.h"
 #include "main_frame.h"
 #include "menu_bar.h"
@@ -52,12 +53,16 @@ CTorvikApp::CTorvikApp() : recentFiles_(std::make_unique<RecentFileList>()) {
 
 CTorvikApp::~CTorvikApp() {
     frame_.reset();  // the TTY bar disconnects while the message back end exists
+    if (editProfile_)
+        SECEditSetAppProfile(nullptr);
 }
 
 bool CTorvikApp::initInstance(const QStringList& arguments) {
     const CommandLine line = parseCommandLine(arguments);
     CSplashWnd::EnableSplash(line.showSplash);
     messageBackend_ = std::make_unique<QtMessageBackend>();
+    editProfile_ = std::make_unique<EditProfileStore>();
+    SECEditSetAppProfile(editProfile_.get());
     writeEditorDefaults();
     recentFiles_->load();
     recordProgramDirectory();

@@ -12,6 +12,7 @@
 #include <memory>
 
 class CMainFrame;
+class EditProfileStore;
 class QPrinter;
 class QtMessageBackend;
 class RecentFileList;
@@ -65,6 +66,7 @@ class CTorvikApp : public QObject, public CommandTarget {
     void onUpdateRecentFile(CmdUI& ui);
 
     std::unique_ptr<QtMessageBackend> messageBackend_;
+    std::unique_ptr<EditProfileStore> editProfile_;
     std::unique_ptr<RecentFileList> recentFiles_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<CMainFrame> frame_;

@@ -35,9 +35,11 @@ void writeString(const QString& section, const QString& name, const QString& val
     open()->setValue(key(section, name), value);
 }
 
-QByteArray getBinary(const QString& section, const QString& name) {
+std::optional<QByteArray> getBinary(const QString& section, const QString& name) {
     const QVariant value = open()->value(key(section, name));
-    return value.typeId() == QMetaType::QByteArray ? value.toByteArray() : QByteArray();
+    if (value.typeId() != QMetaType::QByteArray)
+        return std::nullopt;
+    return value.toByteArray();
 }
 
 void writeBinary(const QString& section, const QString& name, const QByteArray& value) {

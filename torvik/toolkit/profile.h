@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -26,8 +27,8 @@ int getInt(const QString& section, const QString& name, int defaultValue);
 void writeInt(const QString& section, const QString& name, int value);
 QString getString(const QString& section, const QString& name, const QString& defaultValue = {});
 void writeString(const QString& section, const QString& name, const QString& value);
-// Absent or not a byte block: empty.
-QByteArray getBinary(const QString& section, const QString& name);
+// Nothing when the value is absent or not a byte block.
+std::optional<QByteArray> getBinary(const QString& section, const QString& name);
 void writeBinary(const QString& section, const QString& name, const QByteArray& value);
 
 // Deletes every value of the program, all sections included.

@@ -178,6 +178,7 @@ TEST_F(TtyDockingBarTest, AFullTerminalDropsItsOldest4095CharactersBeforeAppendi
 TEST_F(TtyDockingBarTest, CutCopiesAndKeepsTheText) {
     TtyDockingBar& tty = openFrame();
     tty.appendText("keep me");
+    tty.terminal()->refreshDisplay();
     tty.terminal()->selectAll();
     tty.terminal()->cut();
     EXPECT_EQ(terminalText(), "keep me");

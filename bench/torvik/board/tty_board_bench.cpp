@@ -1,0 +1,293 @@
+// tty_board_bench.cpp - figures of the TTY window against the simulated
+// board, all in one run on the offscreen platform:
+//  (a) terminal display rate: a flood from the board, bytes per second
+//      shown, and how long the GUI's event loop was held meanwhile
+//      (median and worst lateness of a 2 ms timer);
+//  (b) paced download: a 200-line program with char delay 1 and line delay
+//      10 against the floor chars x 1 ms + lines x 10 ms, with the shortest
+//      pause seen after a character and after a line;
+//  (c) unpaced download (both delays 0): lines per second against a minimal
+//      send-and-wait-for-echo loop on the same board, and false time-outs.
+//
+// Arguments name the parts to run (display, paced, unpaced); none runs all.
+//
+// Send times are taken by interposing SarnSendChar: this program defines it,
+// notes the time and forwards to the library's own (found with RTLD_NEXT).
+#include "program_download.h"
+#include "qt_message_backend.h"
+#include "tty_docking_bar.h"
+#include "tty_edit.h"
+#include "tty_settings.h"
+#include "user_prompts.h"
+
+#include <dlfcn.h>
+
+#include <board_sim.h>
+#include <sarn.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct SentByte {
+    Clock::time_point at;
+    char value;
+};
+
+bool recordSends = false;
+std::vector<SentByte> sends;
+
+}  // namespace
+
+extern "C" void SarnSendChar(char value) {
+    using Send = void (*)(char);
+    static const auto next = reinterpret_cast<Send>(dlsym(RTLD_NEXT, "SarnSendChar"));
+    if (recordSends)
+        sends.push_back({Clock::now(), value});
+    next(value);
+}
+
+namespace {
+
+// Answers every question with No and counts them (false time-outs).
+class CountingPrompts : public UserPrompts {
+  public:
+    int questions = 0;
+    QMessageBox::StandardButton ask(QWidget*, const Message&) override {
+        ++questions;
+        return QMessageBox::No;
+    }
+    QString openFileName(QWidget*, const FileRequest&) override { return {}; }
+    QString saveFileName(QWidget*, const FileRequest&) override { return {}; }
+    void beep(Beep) override {}
+};
+
+double millisecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// Lateness of a 2 ms timer while something runs in the event loop.
+class LoopProbe {
+  public:
+    LoopProbe() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(kIntervalMs);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
+    }
+    void start() {
+        lateness_.clear();
+        last_ = Clock::now();
+        timer_.start();
+    }
+    void stop() { timer_.stop(); }
+    double median() { return percentile(0.5); }
+    double worst() { return percentile(1.0); }
+
+  private:
+    static constexpr int kIntervalMs = 2;
+    void tick() {
+        const auto now = Clock::now();
+        lateness_.push_back(std::max(0.0, millisecondsBetween(last_, now) - kIntervalMs));
+        last_ = now;
+    }
+    double percentile(double p) {
+        if (lateness_.empty())
+            return 0;
+        std::sort(lateness_.begin(), lateness_.end());
+        return lateness_[std::size_t(p * double(lateness_.size() - 1))];
+    }
+    QTimer timer_;
+    Clock::time_point last_;
+    std::vector<double> lateness_;
+};
+
+// Runs the event loop until done() holds or nothing changed for quietMs.
+template <typename Done, typename Progress>
+void runUntil(Done done, Progress progress, int quietMs) {
+    auto lastValue = progress();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (!done() && quiet.elapsed() < quietMs) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+        const auto value = progress();
+        if (value != lastValue) {
+            lastValue = value;
+            quiet.restart();
+        }
+    }
+}
+
+void measureDisplayRate(boardsim::BoardSim& board, TtyDockingBar& tty) {
+    constexpr std::size_t kFloodBytes = 32u << 20;
+    CTtyEdit& terminal = *tty.terminal();
+    const quint64 before = terminal.receivedByteCount();
+    LoopProbe probe;
+    probe.start();
+    const auto start = Clock::now();
+    board.send_flood(kFloodBytes);
+    runUntil([&] { return terminal.receivedByteCount() - before >= kFloodBytes; },
+             [&] { return terminal.receivedByteCount(); }, 1000);
+    const quint64 shown = terminal.receivedByteCount() - before;
+    const double seconds = millisecondsBetween(start, Clock::now()) / 1000.0;
+    probe.stop();
+    std::printf(
+        "(a) terminal display: %.1f MB in %.2f s = %.2f MB/s shown, %llu bytes lost; "
+        "event loop held median %.2f ms, worst %.2f ms\n",
+        double(shown) / 1e6, seconds, double(shown) / 1e6 / seconds,
+        static_cast<unsigned long long>(kFloodBytes - shown), probe.median(), probe.worst());
+}
+
+QByteArray programOf(int lines) {
+    QByteArray text;
+    for (int i = 1; i <= lines; ++i)
+        text +=
+            QByteArray::number(i * 10) + " PRINT \"LINE " + QByteArray::number(i) + "\"; X * 2\n";
+    return text;
+}
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& text) {
+    const QString path = dir.filePath(QStringLiteral("bench.bas"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(text);
+    return path;
+}
+
+void storePacing(int charDelay, int lineDelay) {
+    tty_settings::writeInt("char delay", charDelay);
+    tty_settings::writeInt("line delay", lineDelay);
+    tty_settings::writeInt("wait for '>'", 1);
+}
+
+void measurePacedDownload(TtyDockingBar& tty, const QString& path, int lines,
+                          CountingPrompts& prompts) {
+    storePacing(1, 10);
+    sends.clear();
+    recordSends = true;
+    const auto start = Clock::now();
+    const int result = tty.download(path);
+    const double elapsed = millisecondsBetween(start, Clock::now());
+    recordSends = false;
+
+    std::vector<double> charGaps;
+    std::vector<double> lineGaps;
+    for (std::size_t i = 0; i + 1 < sends.size(); ++i) {
+        const double gap = millisecondsBetween(sends[i].at, sends[i + 1].at);
+        (sends[i].value == '\r' ? lineGaps : charGaps).push_back(gap);
+    }
+    std::sort(charGaps.begin(), charGaps.end());
+    std::sort(lineGaps.begin(), lineGaps.end());
+    const int characters =
+        int(charGaps.size()) + (sends.empty() || sends.back().value == '\r' ? 0 : 1);
+    const double floor = characters * 1.0 + lines * 10.0;
+    std::printf(
+        "(b) paced download (char 1 ms, line 10 ms): result %d, %d lines, %d chars, %.0f ms "
+        "against a floor of %.0f ms = %+.1f%%; pause after a char: shortest %.3f ms, median "
+        "%.3f ms; after a line: shortest %.3f ms, median %.3f ms; %d questions\n",
+        result, lines, characters, elapsed, floor, (elapsed / floor - 1) * 100, charGaps.front(),
+        charGaps[charGaps.size() / 2], lineGaps.front(), lineGaps[lineGaps.size() / 2],
+        prompts.questions);
+}
+
+// The least a host can do per line: send it, wait for the echoed LF and the
+// prompt.
+double minimalLoopLinesPerSecond(const QByteArray& program, int lines, int* timeouts) {
+    const auto start = Clock::now();
+    // The terminal must not read the line meanwhile, or it takes echoes
+    // the waits are looking for.
+    for (const QByteArray& line : program.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        for (char c : line)
+            SarnSendChar(c);
+        SarnSendChar('\r');
+        *timeouts += SarnWaitFor('\n', 0, 1000);
+        *timeouts += SarnWaitFor('>', 0, 1000);
+    }
+    return lines / (millisecondsBetween(start, Clock::now()) / 1000.0);
+}
+
+void measureUnpacedDownload(TtyDockingBar& tty, const QString& path, const QByteArray& program,
+                            int lines, CountingPrompts& prompts) {
+    storePacing(0, 0);
+    prompts.questions = 0;
+    constexpr int kRounds = 3;
+    double download = 0;
+    double minimal = 0;
+    int minimalTimeouts = 0;
+    int result = 1;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto start = Clock::now();
+        result &= tty.download(path);
+        download += lines / (millisecondsBetween(start, Clock::now()) / 1000.0);
+        QCoreApplication::processEvents();
+        tty.terminal()->setReaderPaused(true);
+        minimal += minimalLoopLinesPerSecond(program, lines, &minimalTimeouts);
+        tty.terminal()->setReaderPaused(false);
+        QCoreApplication::processEvents();
+    }
+    download /= kRounds;
+    minimal /= kRounds;
+    std::printf(
+        "(c) unpaced download (delays 0, prompt wait on): result %d, %.0f lines/s "
+        "against a minimal loop's %.0f lines/s = %.1f%%; false time-outs: download %d, "
+        "minimal loop %d\n",
+        result, download, minimal, download / minimal * 100, prompts.questions, minimalTimeouts);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    const QStringList parts = app.arguments().mid(1);
+    auto wanted = [&](const char* part) {
+        return parts.isEmpty() || parts.contains(QString::fromLatin1(part));
+    };
+    QtMessageBackend backend;
+    CountingPrompts prompts;
+    UserPrompts::install(&prompts);
+
+    boardsim::BoardSim board({.keep_log = false});
+    board.start();
+    tty_settings::writePortDevice(1, QString::fromStdString(board.device_path()));
+    {
+        QMainWindow frame;
+        auto* tty = new TtyDockingBar(&frame);
+        frame.addDockWidget(Qt::BottomDockWidgetArea, tty);
+        frame.resize(800, 600);
+        frame.show();
+        if (!tty->connected()) {
+            std::fprintf(stderr, "cannot connect to the simulated board\n");
+            return 1;
+        }
+        if (wanted("display"))
+            measureDisplayRate(board, *tty);
+
+        constexpr int kLines = 200;
+        QTemporaryDir files;
+        const QByteArray program = programOf(kLines);
+        const QString path = writeFile(files, program);
+        if (wanted("paced"))
+            measurePacedDownload(*tty, path, kLines, prompts);
+        if (wanted("unpaced"))
+            measureUnpacedDownload(*tty, path, program, kLines, prompts);
+    }
+    UserPrompts::install(nullptr);
+    board.stop();
+    return 0;
+}
