@@ -1,20 +1,37 @@
 #!/usr/bin/env bash
-# Talks to the simulated board through the serial library with the console
-# terminal: installs what is missing, builds the release flavour, starts the
-# simulated board on a pseudo-terminal and connects sarn-term to it.
-# (The GUI program is not part of the demo yet.)
-#   scripts/demo.sh            interactive; Ctrl-] quits
-#   echo LIST | scripts/demo.sh  scripted: sends the lines, shows the answers
+# Starts Torvik talking to a simulated board: installs what is missing,
+# builds the release flavour, starts the simulated board on a
+# pseudo-terminal (a symbolic link names it), points COM1 at it and starts
+# torvik with the shipped data (bas.kwd, sample.bas) as program directory.
+# Type in the TTY window to talk to the board; Operations > Download BASIC
+# file sends sample.bas. The board stops when torvik exits.
+#
+# The demo keeps its own settings store (a fresh one each run), so your own
+# Torvik settings are neither used nor changed.
+#   scripts/demo.sh [file.bas]     (default: opens data/sample.bas)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+root=$PWD
 scripts/install-deps.sh
 scripts/build.sh release
 
-bin=build/release/bin
+bin=$root/build/release/bin
+[ -x "$bin/torvik" ] || { echo "torvik was not built (is Qt 6 installed?)" >&2; exit 1; }
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: run this from a desktop session (or under xvfb-run)." >&2
+  exit 1
+fi
+
 link=$(mktemp -u /tmp/torvik-board.XXXXXX)
+config=$(mktemp -d /tmp/torvik-demo-config.XXXXXX)
 "$bin/board-sim" --link "$link" >/dev/null &
 board=$!
-trap 'kill "$board" 2>/dev/null; wait "$board" 2>/dev/null || true' EXIT
+cleanup() {
+  kill "$board" 2>/dev/null || true
+  wait "$board" 2>/dev/null || true
+  rm -rf "$config"
+}
+trap cleanup EXIT
 
 for _ in $(seq 50); do
   [ -e "$link" ] && break
@@ -22,5 +39,9 @@ for _ in $(seq 50); do
 done
 [ -e "$link" ] || { echo "the simulated board did not start" >&2; exit 1; }
 
-echo "Simulated board on $link. Type BASIC lines (10 PRINT 1, LIST, NEW); Ctrl-] quits."
-"$bin/sarn-term" --device "$link"
+document=$(realpath "${1:-$root/data/sample.bas}")
+echo "Simulated board on $link (COM1). Close Torvik to stop the demo."
+# At its first start Torvik records its working directory as the program
+# directory: starting in data/ makes that the shipped data.
+cd "$root/data"
+XDG_CONFIG_HOME=$config SARN_COM1=$link "$bin/torvik" "$document"

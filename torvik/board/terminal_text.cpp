@@ -40,18 +40,19 @@ bool TerminalText::byteOfChar(QChar ch, char* byte) {
 }
 
 QString TerminalText::decode(const char* bytes, int count) {
-    QString text;
-    text.reserve(count);
+    QString text(count, Qt::Uninitialized);
+    QChar* out = text.data();
     for (int i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
         const bool lineFeedAfterCr = byte == '\n' && afterCr_;
         afterCr_ = byte == '\r';
         if (byte == '\r' || byte == '\n') {
             if (!lineFeedAfterCr)
-                text += QChar('\n');
+                *out++ = QChar('\n');
         } else if (byte >= 0x20 || isShownControl(byte)) {
-            text += charOfByte(byte);
+            *out++ = charOfByte(byte);
         }
     }
+    text.truncate(out - text.constData());
     return text;
 }

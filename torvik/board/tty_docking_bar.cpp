@@ -12,7 +12,6 @@
 
 #include <sarn.h>
 #include <QMainWindow>
-#include <QStatusBar>
 
 namespace {
 
@@ -156,18 +155,9 @@ int TtyDockingBar::download(const QString& path) {
 }
 
 void TtyDockingBar::showProgress(int line, int lineCount) {
-    const QString message =
+    emit downloadProgress(
         line == 0 ? QString()
-                  : QStringLiteral("Downloading line %1 of %2").arg(line).arg(lineCount);
-    emit downloadProgress(message);
-    auto* frame = qobject_cast<QMainWindow*>(parentWidget());
-    QStatusBar* statusBar = frame ? frame->findChild<QStatusBar*>() : nullptr;
-    if (!statusBar)
-        return;
-    if (message.isEmpty())
-        statusBar->clearMessage();
-    else
-        statusBar->showMessage(message);
+                  : QStringLiteral("Downloading line %1 of %2").arg(line).arg(lineCount));
 }
 
 int TtyDockingBar::downloadDocument(DownloadableDocument& document) {

@@ -65,7 +65,8 @@ class TtyDockingBar : public QDockWidget {
     // A command for the frame, posted by the bar (Retry after a failed
     // connect posts kTtyConnectionCommand).
     void commandPosted(int commandId);
-    // Progress of a running download, for the status bar.
+    // Progress of a running download for the status bar's message pane:
+    // "Downloading line n of N", and an empty text when it ends.
     void downloadProgress(const QString& message);
 
   protected:

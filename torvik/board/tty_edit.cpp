@@ -9,6 +9,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kEscapeByte = 0x1B;
@@ -53,6 +55,10 @@ CTtyEdit::CTtyEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setUndoRedoEnabled(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(kRefreshMs);
+    connect(refreshTimer_, &QTimer::timeout, this, &CTtyEdit::refreshDisplay);
     window_ = tvk::registerWindow(&CTtyEdit::handleMessage, this);
 }
 
@@ -71,8 +77,10 @@ std::intptr_t CTtyEdit::handleMessage(void* context, tvk::WindowHandle, unsigned
 int CTtyEdit::readReceivedBlock() {
     unsigned char buffer[kBytesPerNotification];
     const int count = SarnGetRawCharBlock(buffer, kBytesPerNotification);
-    if (count > 0)
-        appendBytes(QByteArray(reinterpret_cast<const char*>(buffer), count));
+    if (count <= 0)
+        return 0;
+    receivedBytes_ += quint64(count);
+    appendBytes(QByteArray(reinterpret_cast<const char*>(buffer), count));
     return count;
 }
 
@@ -92,21 +100,51 @@ void CTtyEdit::appendBytes(const char* text) {
 }
 
 void CTtyEdit::appendBytes(const QByteArray& bytes) {
-    trimIfFull();
-    insertAtEnd(decoder_.decode(bytes));
+    queueText(decoder_.decode(bytes));
 }
 
-int CTtyEdit::characterCount() const {
+int CTtyEdit::shownCount() const {
     return document()->characterCount() - 1;  // without the closing separator
 }
 
-void CTtyEdit::trimIfFull() {
-    if (characterCount() <= kTrimThreshold)
-        return;
-    QTextCursor cursor(document());
-    cursor.setPosition(0);
-    cursor.setPosition(kTrimCount, QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
+int CTtyEdit::characterCount() const {
+    return shownCount() - screenCharsToDrop_ + int(queued_.size());
+}
+
+void CTtyEdit::queueText(const QString& text) {
+    if (characterCount() > kTrimThreshold)
+        dropOldest(kTrimCount);
+    queued_ += text;
+    if (!refreshTimer_->isActive())
+        refreshTimer_->start();
+}
+
+// Drops the oldest characters held: first from the screen (at the next
+// refresh), then from the front of the queue.
+void CTtyEdit::dropOldest(int count) {
+    const int fromScreen = std::min(count, shownCount() - screenCharsToDrop_);
+    screenCharsToDrop_ += fromScreen;
+    queued_.remove(0, count - fromScreen);
+}
+
+void CTtyEdit::refreshDisplay() {
+    refreshTimer_->stop();
+    if (screenCharsToDrop_ > 0) {
+        QTextCursor cursor(document());
+        cursor.setPosition(0);
+        cursor.setPosition(screenCharsToDrop_, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        screenCharsToDrop_ = 0;
+    }
+    if (!queued_.isEmpty()) {
+        insertAtEnd(queued_);
+        queued_.clear();
+    }
+}
+
+QString CTtyEdit::contents() {
+    refreshDisplay();
+    return toPlainText();
 }
 
 void CTtyEdit::insertAtEnd(const QString& text) {
@@ -130,6 +168,9 @@ void CTtyEdit::insertAtEnd(const QString& text) {
 
 void CTtyEdit::clearTerminal() {
     decoder_.reset();
+    queued_.clear();
+    screenCharsToDrop_ = 0;
+    refreshTimer_->stop();
     document()->clear();
 }
 

@@ -7,7 +7,13 @@
 //
 // Received bytes arrive as the raw-character notification of the serial
 // library: the terminal takes up to 255 bytes per notification and appends
-// them, decoded as Windows-1252 text. While a program download runs the
+// them, decoded as Windows-1252 text.
+//
+// Display: appended text first joins a queue and reaches the screen at the
+// next display refresh (every kRefreshMs), in one edit. The 16384/4095 rule
+// is applied per append to the text held (screen plus queue), so the result
+// is the same as appending block by block; a flood from the board then costs
+// one edit and one repaint per refresh instead of one per block. While a program download runs the
 // terminal stops reading (the download's waits consume the line, see
 // ProgramDownload) and reads what is left when it resumes.
 #pragma once
@@ -16,6 +22,7 @@
 
 #include <platform/winmsg.h>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 class CTtyEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -26,6 +33,7 @@ class CTtyEdit : public QPlainTextEdit {
     static constexpr int kTrimThreshold = 16384;
     static constexpr int kTrimCount = 4095;
     static constexpr char kCancelByte = 0x18;
+    static constexpr int kRefreshMs = 15;
 
     explicit CTtyEdit(QWidget* parent = nullptr);
     ~CTtyEdit() override;
@@ -38,8 +46,14 @@ class CTtyEdit : public QPlainTextEdit {
     void appendBytes(const QByteArray& bytes);
     void appendBytes(const char* text);
     void clearTerminal();
-    // Characters held (a line break counts as one).
+    // Characters held, shown or queued (a line break counts as one).
     int characterCount() const;
+    // The text held, after showing what is queued.
+    QString contents();
+    // Shows the queued text now.
+    void refreshDisplay();
+    // Bytes taken from the line since creation.
+    quint64 receivedByteCount() const { return receivedBytes_; }
 
     // Stops (true) or resumes (false) reading received bytes; resuming reads
     // what arrived meanwhile.
@@ -65,10 +79,19 @@ class CTtyEdit : public QPlainTextEdit {
                                        std::intptr_t lparam);
     int readReceivedBlock();
     bool sendKeyToBoard(const QKeyEvent* event);
+    void queueText(const QString& text);
+    void dropOldest(int count);
+    int shownCount() const;
     void insertAtEnd(const QString& text);
-    void trimIfFull();
 
     tvk::WindowHandle window_ = 0;
     TerminalText decoder_;
     bool readerPaused_ = false;
+    quint64 receivedBytes_ = 0;
+    // Text waiting for the next refresh, and how many characters at the start
+    // of the screen that refresh removes.
+    // invariant: 0 <= screenCharsToDrop_ <= shownCount()
+    QString queued_;
+    int screenCharsToDrop_ = 0;
+    QTimer* refreshTimer_ = nullptr;
 };

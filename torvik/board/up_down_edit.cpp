@@ -24,6 +24,9 @@ UpDownEdit::UpDownEdit(QWidget* parent) : QWidget(parent) {
     connect(up_, &QToolButton::clicked, this, [this] { step(+1); });
     connect(down_, &QToolButton::clicked, this, [this] { step(-1); });
 
+    const int arrowHeight = edit_->sizeHint().height() / 2;
+    up_->setFixedSize(arrowHeight + 4, arrowHeight);
+    down_->setFixedSize(arrowHeight + 4, arrowHeight);
     auto* arrows = new QVBoxLayout;
     arrows->setSpacing(0);
     arrows->addWidget(up_);
