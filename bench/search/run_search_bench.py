@@ -6,7 +6,9 @@ Usage: bench/search/run_search_bench.py [--megabytes 50] [--seed 1] [--build DIR
 Generates the text with bench/gen_basic.py (kept under the build folder, never
 committed), builds search_compare in a Release build folder when missing,
 and for each pattern measures, on the same file:
-  FindText    the editor engine over the whole buffer (search_compare)
+  FindText    the editor engine over the whole buffer (search_compare), matching
+              case like the peers; FindText/i without matching case (the
+              editor's default), for information
   grep -c     GNU grep -cE with LC_ALL=C
   std::regex  line by line (search_compare)
   python re   re.search line by line, the backtracking peer
@@ -50,8 +52,8 @@ def build(folder):
 
 def engine_rows(binary, path):
     """{(engine, pattern): (count, MB/s)} from search_compare's output."""
-    output = subprocess.run([binary, path] + PATTERNS, check=True, capture_output=True,
-                            text=True).stdout
+    output = subprocess.run([binary, path, "--ignore-case"] + PATTERNS, check=True,
+                            capture_output=True, text=True).stdout
     rows = {}
     for line in output.splitlines():
         if line.startswith("#"):
@@ -117,7 +119,7 @@ def main():
         rows[("grep -c", pattern)] = grep_rate(pattern, path, size)
         rows[("python re", pattern)] = python_rate(pattern, lines, size)
 
-    engines = ["FindText", "grep -c", "std::regex", "python re"]
+    engines = ["FindText", "FindText/i", "grep -c", "std::regex", "python re"]
     print("%.1f MB, seed %d; MB/s (lines matched)" % (size / 1e6, args.seed))
     print("| pattern | " + " | ".join(engines) + " | FindText / python | FindText / grep |")
     print("|---" * (len(engines) + 3) + "|")

@@ -5,7 +5,9 @@
 // each measurement is taken three times keeping the fastest, so other load on
 // a shared machine disturbs them little. Prints one line per engine and pattern:
 //   <engine> <pattern> <lines matched> <seconds> <MB/s>
-// Usage: search_compare <file> <pattern>... [--no-std-regex]
+// With --ignore-case FindText also runs without matching case (the editor's
+// default), reported as "FindText/i".
+// Usage: search_compare <file> <pattern>... [--no-std-regex] [--ignore-case]
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -48,10 +50,12 @@ void Report(const char* engine, const std::string& pattern, long lines, double s
 
 // Lines of the buffer with a match, found by FindText from the start of the
 // document, going on at the line after each match. The search flags are
-// regular expression, forward and match case (grep's default).
-long CountWithFindText(SECEditBuffer& buffer, const std::string& pattern) {
+// regular expression, forward and, unless told otherwise, match case (grep's
+// default).
+long CountWithFindText(SECEditBuffer& buffer, const std::string& pattern, bool matchCase) {
     SECEditSearch request;
-    request.searchFlags = SECEditSearchRegex | SECEditSearchForward | SECEditSearchMatchCase;
+    request.searchFlags =
+        SECEditSearchRegex | SECEditSearchForward | (matchCase ? SECEditSearchMatchCase : 0);
     request.pattern = pattern.c_str();
     long lines = 0;
     SECEditPos at{buffer.head, 0};
@@ -95,9 +99,12 @@ int main(int argc, char** argv) {
     const char* path = argv[1];
     std::vector<std::string> patterns;
     bool withStdRegex = true;
+    bool ignoringCase = false;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-std-regex") == 0) {
             withStdRegex = false;
+        } else if (std::strcmp(argv[i], "--ignore-case") == 0) {
+            ignoringCase = true;
         } else {
             patterns.emplace_back(argv[i]);
         }
@@ -116,8 +123,17 @@ int main(int argc, char** argv) {
                 buffer.Renumber(buffer.head), CpuSeconds() - loadStart);
     for (const std::string& pattern : patterns) {
         double seconds = 0;
-        const long lines = Fastest([&] { return CountWithFindText(buffer, pattern); }, seconds);
+        const long lines =
+            Fastest([&] { return CountWithFindText(buffer, pattern, true); }, seconds);
         Report("FindText", pattern, lines, seconds, bytes);
+    }
+    for (const std::string& pattern : patterns) {
+        if (!ignoringCase)
+            break;
+        double seconds = 0;
+        const long lines =
+            Fastest([&] { return CountWithFindText(buffer, pattern, false); }, seconds);
+        Report("FindText/i", pattern, lines, seconds, bytes);
     }
     if (!withStdRegex)
         return 0;
