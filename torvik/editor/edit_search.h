@@ -3,6 +3,24 @@
 // backward, with or without matching case) and RegexSearchLine, which runs a
 // compiled expression over one line copy and expands the replacement
 // template for the match.
+//
+// Rules worth knowing when calling FindText:
+// - The start line is searched from the start offset (forward) or before it
+//   (backward), so "^" matches at the start offset. Forward, the end line is
+//   searched up to the end offset; backward, the search runs to the first
+//   line whatever the end.
+// - Without matching case, pattern and text are lower-cased (Windows-1252
+//   letters); an expansion still takes the matched text in its own case.
+// - An expression never sees a line's end bytes: the subject stops at the
+//   first CR or LF, so "$" works for files with any line-end convention.
+// - Backward, an expression's match must end at least one byte before the
+//   searched length (a plain match may end right at it), and the last such
+//   match on the line is taken; its expansion is the one stored.
+// - An empty plain search string finds nothing. An expression may match the
+//   empty string (for example "^" or "x*"): a caller that goes on searching
+//   after a match must move on by at least one byte when matchLength is 0.
+// - The matcher's work is bounded for the whole search (see below); a search
+//   that reaches the bound stops with outcome TooComplex.
 #pragma once
 
 #include <cstdint>
