@@ -3,7 +3,7 @@
 the minimal line-list loop, each in its own process so its peak memory can
 be taken from the kernel's accounting.
 
-Usage: compare_files.py <build dir> [megabytes ...]   (default: 10 100)
+Usage: compare_files.py [build dir (build/release)] [megabytes ...] (default: 10 100)
 
 Prints per size, for each of vim (the whole run of `vim -es -c q`), the
 minimal loop, LoadFile and SaveFile: MB/s in a fresh process (best of 3
@@ -55,7 +55,7 @@ def probe_rates(probe, mode, path):
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build/editor-core-release"
+    build = sys.argv[1] if len(sys.argv) > 1 else "build/release"
     sizes = [int(s) for s in sys.argv[2:]] or [10, 100]
     probe = os.path.join(build, "bin", "editor_file_probe")
     print("%-5s %-14s %10s %10s %12s" % ("MB", "what", "MB/s cold", "MB/s warm", "peak kB/MB"))

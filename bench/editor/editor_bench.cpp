@@ -1,7 +1,11 @@
 // Editor core benchmarks: colouring one million lines, and SplitLine and
-// InsertChar in the middle of a one-million-line buffer (the caller holds
-// the line, as a view holds its caret line).
+// InsertChar in the middle of a one-million-line buffer loaded from a file
+// (the caller holds the line, as a view holds its caret line). Colouring
+// counts expanding each line's tabs, as the painter does before classifying.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <random>
 #include <string>
@@ -54,10 +58,16 @@ struct BasicBuffer {
         buffer.AddCommentPair("REM", "");
         buffer.AddCommentPair(";", "");
         buffer.AddCommentPair("//", "");
+        // Loaded from a file, as a document's text is.
+        char path[] = "/tmp/editor-bench-XXXXXX";
+        const int fd = mkstemp(path);
         const std::string text = GeneratedText(lines);
-        buffer.FreeLines(buffer.head);
-        buffer.head = buffer.SplitIntoLines(text.data(), static_cast<int>(text.size()));
-        buffer.lineCount = buffer.Renumber(buffer.head);
+        if (fd < 0 || write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()) ||
+            buffer.LoadFile(path) != 0) {
+            std::abort();
+        }
+        close(fd);
+        unlink(path);
     }
 };
 

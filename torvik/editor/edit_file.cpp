@@ -325,11 +325,9 @@ int SECEditBuffer::SaveFile(const char* path) {
     if (fd < 0) {
         return errno;
     }
-    if (exists) {
-        // Keep the original's permissions and, where we may, its owner.
-        if (fchmod(fd, st.st_mode & 07777) != 0 || fchown(fd, st.st_uid, st.st_gid) != 0) {
-            errno = 0;
-        }
+    // Keep the original's permissions and, where we may (as root), its owner.
+    if (exists && fchmod(fd, st.st_mode & 07777) == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) {
+        // Not allowed to give the file away: the saved file is ours, which is fine.
     }
     int result = WriteLines(fd);
     if (!result && fsync(fd) != 0) {

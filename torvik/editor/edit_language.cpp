@@ -75,7 +75,7 @@ void SECEditBuffer::LoadLanguage() {
     keywordSection = "Keywords";
     SECEditProfile& profile = Profile();
     keywordFile = profile.GetProfileString(profileSection, "Keywords", "Default.ini");
-    if (!FileExists(keywordFile)) {
+    if (!FileExists(keywordFile) && (keywordFile.empty() || keywordFile[0] != '/')) {
         keywordFile = ProgramDirectory() + keywordFile;
     }
     colouring = profile.GetProfileInt(profileSection, "Chroma", 0);
@@ -264,7 +264,7 @@ int SECEditBuffer::FindKeyword(const char** cursor, int* start, int* end) {
     const char* lineEndAt = TextEndOf(text);
     const char* p = text;
     char copy[kMaxWordCopy + 1];
-    while (lineEndAt - p >= 2) {
+    while (p[0] && p[1]) {  // a text of fewer than 2 bytes has no word
         int length = 0;
         const char* word = ScanWord(p, lineEndAt, &length);
         if (!word) {
@@ -332,7 +332,9 @@ const char* SECEditBuffer::FindFirst(std::string& delimiter, const char* text, i
         return nullptr;
     }
     if (!caseSensitive) {
-        delimiter = Upper(delimiter);
+        for (char& c : delimiter) {
+            c = ansi::ToUpper(c);
+        }
     }
     for (int i = 0; i + size <= length; ++i) {
         bool match = true;
