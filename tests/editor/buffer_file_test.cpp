@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -255,6 +256,29 @@ TEST_F(FileTest, FailedSaveLeavesTheOriginalIntact) {
 
     // A folder that cannot be written to fails before anything is touched.
     EXPECT_NE(buffer.SaveFile(PathOf("no/such/dir.bas").c_str()), 0);
+}
+
+// A writable file in a folder where we may not create files: the save falls
+// back to rewriting the file in place instead of failing.
+TEST_F(FileTest, WritableFileInAClosedFolderIsSavedInPlace) {
+    std::string path = Write("open.bas", "old\r\n");
+    chmod(path.c_str(), 0666);
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "new\r\n");
+    // Root may create files anywhere: save as an unprivileged user then.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        chmod(dir_.Path().c_str(), 0555);
+        const bool dropped = geteuid() != 0 || setuid(65534) == 0;
+        _exit(dropped && buffer.SaveFile(path.c_str()) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(dir_.Path().c_str(), 0755);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(Read(path), "new\r\n");
+    EXPECT_EQ(FilesInFolder(), 1u);
 }
 
 TEST_F(FileTest, LockedFilesCanBeReadButNotSavedOverByOthers) {

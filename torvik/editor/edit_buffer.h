@@ -26,6 +26,7 @@
 #include "line_arena.h"
 
 struct SECEditSearch;  // a find request, declared with the search code
+struct stat;
 
 // One slot of the keyword hash table; an empty slot has an empty text.
 struct SECEditKeywordSlot {
@@ -250,6 +251,8 @@ class SECEditBuffer {
     void ReleaseLock();
     SECEditLine* AppendChain(SECEditLine* last, SECEditLine* chain);
     int WriteLines(int fd);
+    int SaveReplacing(const std::string& target, const struct stat* original);
+    int SaveInPlace(const std::string& target);
     // edit_language.cpp
     const IniFile* KeywordIni();
     const char* ScanWord(const char* p, const char* end, int* length) const;

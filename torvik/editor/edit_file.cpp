@@ -8,7 +8,8 @@
 //
 // Writing goes to a temporary file beside the target that is flushed to disk
 // and then renamed over it, so a failed write (disk full, I/O error) leaves
-// the user's file as it was.
+// the user's file as it was. Only where the folder refuses new files is the
+// file rewritten in place.
 //
 // "Lock files": while a file is open in the buffer we hold a read descriptor
 // on it with a shared advisory lock (flock). It keeps another buffer - in
@@ -320,13 +321,34 @@ int SECEditBuffer::SaveFile(const char* path) {
     if (int locked = CheckNotLockedByOthers(target)) {
         return locked;
     }
-    std::string temporary;
-    int fd = CreateTemporaryBeside(target, exists ? (st.st_mode & 07777) : 0666, temporary);
-    if (fd < 0) {
-        return errno;
+    if (int result = SaveReplacing(target, exists ? &st : nullptr)) {
+        return result;
     }
-    // Keep the original's permissions and, where we may (as root), its owner.
-    if (exists && fchmod(fd, st.st_mode & 07777) == 0 && fchown(fd, st.st_uid, st.st_gid) != 0) {
+    if (lockFiles) {
+        int lockFd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+        if (lockFd < 0) {
+            return errno;
+        }
+        flock(lockFd, LOCK_SH | LOCK_NB);
+        lockHandle = lockFd;
+    }
+    SetModified(0);
+    return 0;
+}
+
+// Writes the text to a temporary file beside target, flushes it and renames
+// it over target, keeping the original's permissions and, where we may (as
+// root), its owner. A folder that lets us write the file but not create
+// files beside it leaves only writing the file in place.
+int SECEditBuffer::SaveReplacing(const std::string& target, const struct stat* original) {
+    std::string temporary;
+    const mode_t mode = original ? (original->st_mode & 07777) : 0666;
+    int fd = CreateTemporaryBeside(target, mode, temporary);
+    if (fd < 0) {
+        const bool folderRefuses = errno == EACCES || errno == EPERM;
+        return original && folderRefuses ? SaveInPlace(target) : errno;
+    }
+    if (original && fchmod(fd, mode) == 0 && fchown(fd, original->st_uid, original->st_gid) != 0) {
         // Not allowed to give the file away: the saved file is ours, which is fine.
     }
     int result = WriteLines(fd);
@@ -344,16 +366,23 @@ int SECEditBuffer::SaveFile(const char* path) {
         return result;
     }
     SyncDirectory(target);
-    if (lockFiles) {
-        int lockFd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
-        if (lockFd < 0) {
-            return errno;
-        }
-        flock(lockFd, LOCK_SH | LOCK_NB);
-        lockHandle = lockFd;
-    }
-    SetModified(0);
     return 0;
+}
+
+// The last resort: truncate the file and write it where it is.
+int SECEditBuffer::SaveInPlace(const std::string& target) {
+    int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (fd < 0) {
+        return errno;
+    }
+    int result = WriteLines(fd);
+    if (!result && fsync(fd) != 0) {
+        result = errno;
+    }
+    if (close(fd) != 0 && !result) {
+        result = errno;
+    }
+    return result;
 }
 
 // Writes every line exactly as held, gathered into large writes.
