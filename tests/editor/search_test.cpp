@@ -100,6 +100,20 @@ Found Search(SECEditBuffer& buffer, uint32_t flags, const char* pattern, SECEdit
     return {start.line->number, start.offset, request.matchLength};
 }
 
+// Without matching case, lines are passed over by looking for the text every
+// match holds in either case, also for the accented letters of the code page.
+TEST_F(BufferTest, FoldedSearchFindsEveryCaseOfTheRequiredText) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "10 PRINT CAF\xC9 \x9F\r\n20 Print caf\xE9\r\n");
+    const SECEditPos top = At(buffer, 1, 0);
+    EXPECT_EQ(Search(buffer, kFwd, "caf\xC9", top), (Found{1, 9, 4}));
+    EXPECT_EQ(Search(buffer, kFwd, "\xFF", top), (Found{1, 14, 1}));
+    EXPECT_EQ(Search(buffer, kFwd | kRegex, "^20 pRINT", top), (Found{2, 0, 8}));
+    EXPECT_EQ(Search(buffer, kFwd | kRegex, "t (c)", At(buffer, 1, 8)), (Found{2, 7, 3}));
+    EXPECT_EQ(Search(buffer, kRegex, "PRINT C", At(buffer, 2, 14)), (Found{2, 3, 7}));
+    EXPECT_EQ(Search(buffer, kFwd | kCase, "caf\xC9", top), (Found{0, 0, 0}));
+}
+
 // Backward, a plain match may end right at the searched length, while a
 // regular-expression match must end at least one byte before it.
 TEST_F(BufferTest, BackwardPlainAndRegexEndRules) {

@@ -40,16 +40,79 @@ int FindLast(const char* text, int length, const std::string& pattern) {
     return -1;
 }
 
-// Whether length bytes of text can hold a match that must contain required
-// (at its start when atStart).
-bool MayHold(const char* text, int length, std::string_view required, bool atStart) {
-    if (required.empty())
+// The text every match holds, looked for in a line's own bytes before the
+// line is copied: as it is, or with letters folded when case does not matter
+// (the text is lower-case then).
+class RequiredText {
+  public:
+    RequiredText(std::string_view text, bool atStart, bool folded)
+        : text_(text), atStart_(atStart), folded_(folded) {
+        if (!folded_ || text_.empty())
+            return;
+        // The bytes that fold to the first one; more than two is not worth it.
+        for (int c = 0; c < 256; ++c) {
+            if (ansi::ToLower(static_cast<char>(c)) != text_[0])
+                continue;
+            if (firstCount_ == 2) {
+                text_ = {};
+                return;
+            }
+            first_[firstCount_++] = static_cast<char>(c);
+        }
+    }
+
+    // Whether length bytes of text can hold a match.
+    bool MayHold(const char* text, int length) const {
+        const size_t size = text_.size();
+        if (size == 0)
+            return true;
+        if (static_cast<size_t>(length) < size)
+            return false;
+        if (atStart_)
+            return EqualAt(text);
+        if (!folded_)
+            return SECEditFindBytes(text, length, text_.data(), size) != nullptr;
+        return HoldsFolded(text, text + length - size);
+    }
+
+  private:
+    bool EqualAt(const char* at) const {
+        if (!folded_)
+            return std::memcmp(at, text_.data(), text_.size()) == 0;
+        for (size_t i = 0; i < text_.size(); ++i) {
+            if (ansi::ToLower(at[i]) != text_[i])
+                return false;
+        }
         return true;
-    if (atStart)
-        return static_cast<size_t>(length) >= required.size() &&
-               std::memcmp(text, required.data(), required.size()) == 0;
-    return SECEditFindBytes(text, length, required.data(), required.size()) != nullptr;
-}
+    }
+
+    // Walks the places of either form of the first byte up to last, in order.
+    bool HoldsFolded(const char* text, const char* last) const {
+        const char* next[2] = {};
+        for (int i = 0; i < firstCount_; ++i)
+            next[i] = Next(text, last, first_[i]);
+        for (;;) {
+            int i = firstCount_ == 2 && next[1] && (!next[0] || next[1] < next[0]) ? 1 : 0;
+            if (!next[i])
+                return false;
+            if (EqualAt(next[i]))
+                return true;
+            next[i] = Next(next[i] + 1, last, first_[i]);
+        }
+    }
+
+    static const char* Next(const char* from, const char* last, char c) {
+        if (from > last)
+            return nullptr;
+        return static_cast<const char*>(std::memchr(from, c, last - from + 1));
+    }
+
+    std::string_view text_;
+    bool atStart_;
+    bool folded_;
+    char first_[2] = {};
+    int firstCount_ = 0;
+};
 
 // Replaces the request's template with its expansion for the last match,
 // taking the matched text from matchText when given.
@@ -219,11 +282,11 @@ int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& re
 
     LineMatcher matcher(request, pattern, regex);
     const int startOffset = std::clamp(start.offset, 0, start.line->length);
-    // Without case folding, a plain search needs no copy of the lines, and
-    // an expression's required text can be looked for in their own bytes
-    // before anything is copied.
-    const std::string_view required = regex ? regex->RequiredText() : std::string_view();
-    const bool requiredAtStart = regex && regex->RequiredAtStart();
+    // Without case folding a plain search needs no copy of the lines; else
+    // the text every match holds is looked for in their own bytes before
+    // anything is copied.
+    const RequiredText required(regex ? regex->RequiredText() : std::string_view(pattern),
+                                regex && regex->RequiredAtStart(), !matchCase);
     // Kept between searches: Find Next and Replace All call again and again.
     static thread_local std::string copy;
     static thread_local std::string original;  // before folding, for replacements
@@ -242,7 +305,7 @@ int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& re
         int found = -1;
         if (matchCase && !regex) {
             found = matcher.SearchPlain(bytes, to - from);
-        } else if (matchCase && !MayHold(bytes, to - from, required, requiredAtStart)) {
+        } else if (!required.MayHold(bytes, to - from)) {
             matcher.Skip(to - from);
         } else {
             copy.assign(bytes, to - from);
