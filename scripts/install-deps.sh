@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core                     # fonts for offscreen GUI tests
   xvfb xauth                            # screenshots and start-up benchmark
   binutils                              # nm / readelf for the export check
+  libx11-dev                            # lock-key indicators of the status bar
 )
 
 missing=()
