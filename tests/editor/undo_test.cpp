@@ -81,8 +81,12 @@ TEST_F(BufferTest, EveryKindIsUndoneAndRedone) {
         {"split last line", "abcd", [](auto& b) { b.SplitLine(At(b, 1, 4), 1); }},
         {"join", "ab\r\ncd\r\n", [](auto& b) { b.JoinLines(At(b, 1, 2), 1); }},
         {"join with padding", "ab\r\ncd\r\n", [](auto& b) { b.JoinLines(At(b, 1, 5), 1); }},
+        // Regression: undo split a line joined from inside its text at that place.
+        {"join from inside the text", "abc\r\nd\r\n", [](auto& b) { b.JoinLines(At(b, 1, 1), 1); }},
         {"overwrite", "ab\r\n", [](auto& b) { b.InsertChar(At(b, 1, 0), 'X', 0, 1); }},
         {"overwrite at end", "ab\r\n", [](auto& b) { b.InsertChar(At(b, 1, 2), 'X', 0, 1); }},
+        // Regression: undo left a space where the byte was typed beyond the end.
+        {"overwrite beyond end", "ab\r\n", [](auto& b) { b.InsertChar(At(b, 1, 5), 'X', 0, 1); }},
         {"overwrite at end, LF", "ab\n", [](auto& b) { b.InsertChar(At(b, 1, 2), 'X', 0, 1); }},
         {"delete range", "abcd\r\nefgh\r\nijkl\r\n",
          [](auto& b) { b.DeleteRange(At(b, 1, 2), At(b, 3, 1), 1); }},

@@ -111,7 +111,6 @@ int SECEditBuffer::InsertChar(SECEditPos pos, char c, int insert, int record) {
 
 int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) {
     SECEditLine* line = pos.line;
-    const bool beyondText = !line->text || pos.offset > TextEnd(line);
     if (int result = PadLine(pos, record)) {
         return result;
     }
@@ -119,7 +118,9 @@ int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) 
         return SECEditErrOutOfMemory;
     }
     char* at = line->text + pos.offset;
-    const char oldChar = beyondText ? ' ' : *at;
+    // Beyond the text the padding is an entry of its own; what is overwritten
+    // there is the line end, so undoing takes the byte out again.
+    const char oldChar = *at;
     if (insert || pos.offset >= TextEnd(line)) {
         // Overwriting at the text end moves the line end right instead.
         std::memmove(at + 1, at, line->length - pos.offset + 1);
@@ -270,7 +271,10 @@ int SECEditBuffer::JoinLinesUnchecked(SECEditPos pos, int record) {
         return result;
     }
     const int nextLength = next->text ? next->length : 0;
-    if (!GrowLine(line, TextEnd(line) + nextLength + 1)) {
+    // The lines meet at the text end, also when the position lies inside the
+    // text: that is where undoing splits them again.
+    const int joinAt = TextEnd(line);
+    if (!GrowLine(line, joinAt + nextLength + 1)) {
         return SECEditErrOutOfMemory;
     }
     RemoveLineEnd(line);
@@ -292,7 +296,7 @@ int SECEditBuffer::JoinLinesUnchecked(SECEditPos pos, int record) {
     --lineCount;
     RenumberFrom(line->next);
     if (record) {
-        SECEditUndoEntry entry = EntryAt(SECEditUndoJoinLines, line, pos.offset);
+        SECEditUndoEntry entry = EntryAt(SECEditUndoJoinLines, line, joinAt);
         entry.endLine = nextNumber;
         RecordUndo(entry, nullptr);
     }
