@@ -1,13 +1,16 @@
 // Fuzz target of the search over a buffer: builds a document from the input,
 // runs FindText with flags, start and end positions taken from the input,
 // and checks that what it reports lies inside the document and on the
-// searched side of the start.
+// searched side of the start. A forward search to the end of the document is
+// also done the slow way (every line copied, folded and searched) and must
+// give the same match, which checks the lines FindText passes over unread.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "ansi_chars.h"
 #include "edit_buffer.h"
 #include "edit_search.h"
 
@@ -39,6 +42,45 @@ class InputReader {
 
 SECEditLine* LineAt(SECEditBuffer& buffer, uint8_t index) {
     return buffer.GetLine(1 + index % (buffer.lineCount + 1));
+}
+
+struct Match {
+    SECEditLine* line = nullptr;
+    int offset = 0;
+    int length = 0;
+    bool known = true;  // false when the slow search gave up as too complex
+};
+
+std::string Folded(std::string text, bool matchCase) {
+    if (!matchCase) {
+        for (char& c : text)
+            c = ansi::ToLower(c);
+    }
+    return text;
+}
+
+Match SlowForwardSearch(SECEditPos start, const std::string& pattern, bool matchCase,
+                        bool useRegex) {
+    const std::string folded = Folded(pattern, matchCase);
+    SECEditRegex regex;
+    if ((useRegex && !regex.Compile(folded.c_str())) || (!useRegex && folded.empty()))
+        return {};
+    for (SECEditLine* line = start.line; line; line = line->next) {
+        const int from = line == start.line ? std::min(start.offset, line->length) : 0;
+        std::string copy = Folded(std::string(line->text + from, line->length - from), matchCase);
+        if (!useRegex) {
+            const size_t at = copy.find(folded);
+            if (at != std::string::npos)
+                return {line, from + static_cast<int>(at), static_cast<int>(folded.size())};
+            continue;
+        }
+        SECEditSearch request;
+        if (const char* match = RegexSearchLine(request, copy.data(), regex))
+            return {line, from + static_cast<int>(match - copy.data()), request.matchLength};
+        if (regex.LastOutcome() == SECEditRegex::Outcome::TooComplex)
+            return {.known = false};
+    }
+    return {};
 }
 
 }  // namespace
@@ -78,7 +120,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SECEditPos end;
     if (flags & 1)
         end = SECEditPos{LineAt(buffer, endLine), endOffset};
-    if (!buffer.FindText(start, end, request)) {
+    const bool found = buffer.FindText(start, end, request);
+    const bool forward = (request.searchFlags & SECEditSearchForward) != 0;
+    if (forward && !end.line && request.outcome != SECEditSearchOutcome::TooComplex) {
+        const Match slow =
+            SlowForwardSearch(from, pattern, (request.searchFlags & SECEditSearchMatchCase) != 0,
+                              (request.searchFlags & SECEditSearchRegex) != 0);
+        if (slow.known) {
+            Require(found == (slow.line != nullptr));
+            Require(!found || (start.line == slow.line && start.offset == slow.offset &&
+                               request.matchLength == slow.length));
+        }
+    }
+    if (!found) {
         Require(start.line == from.line && start.offset == from.offset);
         return 0;
     }
@@ -88,7 +142,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(start.offset + request.matchLength <= start.line->length);
     Require(std::strlen(replacement) < SECEditReplacementSize);
     if (start.line == from.line) {
-        const bool forward = (request.searchFlags & SECEditSearchForward) != 0;
         const int clamped = std::min<int>(from.offset, from.line->length);
         Require(forward ? start.offset >= clamped : start.offset <= clamped);
     }
