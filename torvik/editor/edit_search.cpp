@@ -130,6 +130,7 @@ void StoreExpansion(SECEditSearch& request, const SECEditRegex& regex, const cha
 
 // Cuts a line copy of length bytes at its first CR or LF; returns the new length.
 size_t CutAtLineEnd(char* text, size_t length) {
+    length = strnlen(text, length);  // a stray NUL ends the subject too
     if (const void* cr = std::memchr(text, '\r', length))
         length = static_cast<const char*>(cr) - text;
     if (const void* lf = std::memchr(text, '\n', length))
