@@ -1,7 +1,8 @@
 // startup_probe.cpp - starts the Torvik program in-process exactly as its
 // main() does and reports, on one line, the milliseconds from main() to the
-// first paint of the main frame and the peak resident memory (VmHWM) once
-// the frame is up; then ends. startup_bench.py runs it repeatedly.
+// first paint of the main frame, the peak resident memory (VmHWM) once the
+// frame is up, and the milliseconds the start-up sequence itself took
+// (main() to the end of initInstance); then ends. startup_bench.py runs it repeatedly.
 //
 // COM1 is pointed at a pseudo-terminal first, so the TTY window's connect
 // succeeds instead of asking about a missing port.
@@ -73,9 +74,11 @@ int main(int argc, char* argv[]) {
     CTorvikApp torvik;
     if (!torvik.initInstance(QApplication::arguments()))
         return 1;
+    const qint64 startedMs = clock.elapsed();
     if (firstPaint.elapsedMs < 0)
         QApplication::exec();
-    std::printf("first-paint-ms %lld peak-rss-kb %ld\n",
-                static_cast<long long>(firstPaint.elapsedMs), peakResidentKb());
+    std::printf("first-paint-ms %lld peak-rss-kb %ld start-up-ms %lld\n",
+                static_cast<long long>(firstPaint.elapsedMs), peakResidentKb(),
+                static_cast<long long>(startedMs));
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QTest>
 
@@ -169,4 +170,31 @@ TEST_F(ShellTest, SplashTakesTheFirstKeyAndThenGoes) {
     CSplashWnd::EnableSplash(false);
     CSplashWnd::ShowSplash(&edit);
     EXPECT_EQ(CSplashWnd::current(), nullptr) << "no splash when disabled";
+}
+
+TEST_F(ShellTest, RecentFileListKeepsSixNewestFirstAndReplacesThePlaceholder) {
+    RecentFileList list;
+    for (int i = 1; i <= 8; ++i)
+        list.add(QStringLiteral("/p/%1.bas").arg(i));
+    list.add(QStringLiteral("/p/5.bas"));  // opened again: back to the top
+    const QStringList expected = {"/p/5.bas", "/p/8.bas", "/p/7.bas",
+                                  "/p/6.bas", "/p/4.bas", "/p/3.bas"};
+    EXPECT_EQ(list.entries(), expected);
+    list.save();
+    RecentFileList reloaded;
+    reloaded.load();
+    EXPECT_EQ(reloaded.entries(), expected);
+
+    QMenu menu;
+    QAction* placeholder = menu.addAction(QStringLiteral("Recent File"));
+    menu.addAction(QStringLiteral("E&xit"));
+    QStringList opened;
+    reloaded.attach(&menu, placeholder, [&](const QString& path) { opened.append(path); });
+    emit menu.aboutToShow();
+    emit menu.aboutToShow();  // entries are rebuilt, not added twice
+    ASSERT_EQ(menu.actions().size(), 8);
+    EXPECT_FALSE(placeholder->isVisible());
+    EXPECT_EQ(menu.actions()[0]->text(), "&1 /p/5.bas");
+    menu.actions()[1]->trigger();
+    EXPECT_EQ(opened, QStringList({"/p/8.bas"}));
 }

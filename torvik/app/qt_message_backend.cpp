@@ -9,6 +9,7 @@
 namespace {
 
 const QEvent::Type kDispatchRequest = static_cast<QEvent::Type>(QEvent::registerEventType());
+constexpr int kMessagesPerTurn = 256;
 
 }  // namespace
 
@@ -32,7 +33,13 @@ bool QtMessageBackend::event(QEvent* event) {
         return QObject::event(event);
     // Cleared first: a post that arrives during the dispatch asks again.
     requested_ = false;
-    tvk::dispatchPending();
+    // A bounded turn: under a flood from the line the queue refills as fast
+    // as it drains, so input, timers and painting get their turn in between.
+    for (int handled = 0; handled < kMessagesPerTurn; ++handled) {
+        if (!tvk::dispatchOne())
+            return true;
+    }
+    wake(this, 0);  // more are waiting: come back after the other events
     return true;
 }
 

@@ -2,9 +2,10 @@
 // messages.
 //
 // A message posted from any thread (the serial receive thread posts its
-// notifications) wakes the GUI thread, which then dispatches every queued
-// message. Pumping inside the serial library's waits hands over to Qt, so
-// windows keep painting and taking input while the library waits.
+// notifications) wakes the GUI thread, which then dispatches the queued
+// messages in bounded turns, letting other events run between turns.
+// Pumping inside the serial library's waits hands over to Qt, so windows
+// keep painting and taking input while the library waits.
 #pragma once
 
 #include <QObject>

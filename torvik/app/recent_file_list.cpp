@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
+#include <QSettings>
 
 namespace {
 
@@ -30,8 +31,10 @@ void RecentFileList::load() {
 }
 
 void RecentFileList::save() const {
+    auto store = profile::open();  // one store object: written to disk once
     for (int i = 0; i < kSize; ++i)
-        profile::writeString(kSection, entryName(i), i < entries_.size() ? entries_[i] : QString());
+        store->setValue(profile::key(kSection, entryName(i)),
+                        i < entries_.size() ? entries_[i] : QString());
 }
 
 void RecentFileList::add(const QString& path) {

@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 
 using namespace res::cmd;
 
@@ -76,17 +77,23 @@ bool CTorvikApp::initInstance(const QStringList& arguments) {
 }
 
 // The editor reads its BASIC language from these values; they are written
-// at every start so that they always match the program.
+// at every start, in this order, so that they always match the program.
+// One store object takes them all: the store is written to disk once.
 void CTorvikApp::writeEditorDefaults() {
-    profile::writeInt(kEditorSection, QStringLiteral("Chroma"), 1);
-    profile::writeString(kEditorSection, QStringLiteral("Keywords"), QStringLiteral("bas.kwd"));
-    profile::writeString(kEditorSection, QStringLiteral("Extra word chars"), QStringLiteral("#"));
-    profile::writeString(kEditorSection, QStringLiteral("Comment Start 1"), QStringLiteral("rem"));
-    profile::writeString(kEditorSection, QStringLiteral("Comment End 1"), QString());
-    profile::writeString(kEditorSection, QStringLiteral("Comment Start 2"), QStringLiteral("'"));
-    profile::writeString(kEditorSection, QStringLiteral("Comment End 2"), QString());
-    profile::writeInt(kEditorSection, QStringLiteral("Case"), 0);
-    profile::writeInt(kEditorSection, QStringLiteral("Tab size"), 4);
+    const std::pair<const char*, QVariant> values[] = {
+        {"Chroma", 1},
+        {"Keywords", QStringLiteral("bas.kwd")},
+        {"Extra word chars", QStringLiteral("#")},
+        {"Comment Start 1", QStringLiteral("rem")},
+        {"Comment End 1", QString()},
+        {"Comment Start 2", QStringLiteral("'")},
+        {"Comment End 2", QString()},
+        {"Case", 0},
+        {"Tab size", 4},
+    };
+    auto store = profile::open();
+    for (const auto& [name, value] : values)
+        store->setValue(profile::key(kEditorSection, QString::fromLatin1(name)), value);
 }
 
 // The first start records the folder it was started in as the program

@@ -29,6 +29,12 @@ void page(QPainter& p, int x, int y, int w, int h) {
     p.drawLine(x + w - 3, y + 3, x + w, y + 3);
 }
 
+void triangle(QPainter& p, const QColor& colour, QPoint a, QPoint b, QPoint c) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPolygon(QPolygon({a, b, c}));
+}
+
 void textLines(QPainter& p, int x, int y, int w, int count) {
     p.setPen(kGrey);
     for (int i = 0; i < count; ++i)
@@ -42,12 +48,10 @@ void arrow(QPainter& p, bool toLeft) {
     p.setPen(QPen(kBlue, 2));
     p.setBrush(Qt::NoBrush);
     p.drawPath(path);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
     if (toLeft)
-        p.drawPolygon(QPolygon({QPoint(1, 4), QPoint(7, 3), QPoint(5, 9)}));
+        triangle(p, kBlue, QPoint(1, 4), QPoint(7, 3), QPoint(5, 9));
     else
-        p.drawPolygon(QPolygon({QPoint(14, 4), QPoint(8, 3), QPoint(10, 9)}));
+        triangle(p, kBlue, QPoint(14, 4), QPoint(8, 3), QPoint(10, 9));
 }
 
 void magnifier(QPainter& p) {
@@ -61,18 +65,14 @@ void magnifier(QPainter& p) {
 void flag(QPainter& p) {
     p.setPen(kInk);
     p.drawLine(3, 1, 3, 13);
-    p.setPen(Qt::NoPen);
-    p.setBrush(kBlue);
-    p.drawPolygon(QPolygon({QPoint(4, 1), QPoint(11, 4), QPoint(4, 7)}));
+    triangle(p, kBlue, QPoint(4, 1), QPoint(11, 4), QPoint(4, 7));
 }
 
 void smallArrow(QPainter& p, bool down) {
-    p.setPen(Qt::NoPen);
-    p.setBrush(kGreen);
     if (down)
-        p.drawPolygon(QPolygon({QPoint(9, 9), QPoint(15, 9), QPoint(12, 14)}));
+        triangle(p, kGreen, QPoint(9, 9), QPoint(15, 9), QPoint(12, 14));
     else
-        p.drawPolygon(QPolygon({QPoint(9, 14), QPoint(15, 14), QPoint(12, 9)}));
+        triangle(p, kGreen, QPoint(9, 14), QPoint(15, 14), QPoint(12, 9));
 }
 
 void drawNew(QPainter& p) {

@@ -74,6 +74,7 @@ SECCustomizeSheet::SECCustomizeSheet(const QString& title, const QString& comman
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addWidget(buttons);
+    resize(440, 340);
     manager_.setCustomizing(true);
 }
 
@@ -165,7 +166,8 @@ QWidget* SECCustomizeSheet::buildGroupButtons(const QList<int>& commands) {
                                          manager_.image(command), panel);
         grid->addWidget(button, i / kButtonsPerRow, i % kButtonsPerRow);
     }
-    grid->setRowStretch(int(commands.size()) / kButtonsPerRow + 1, 1);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->setSpacing(2);
     return panel;
 }
 
@@ -186,9 +188,11 @@ QWidget* SECCustomizeSheet::buildCommandPage(const QString& title) {
     columns->addWidget(groupList_);
     columns->addWidget(groupButtons_, 1);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(tr("Drag a button onto a toolbar to add it there; drag a "
-                                    "toolbar button off its toolbar to remove it."),
-                                 page));
+    auto* hint = new QLabel(tr("Drag a button onto a toolbar to add it there; drag a toolbar "
+                               "button off its toolbar to remove it."),
+                            page);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
     layout->addLayout(columns);
     page->setWindowTitle(title);
     return page;
