@@ -5,6 +5,7 @@
 #include "edit_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -40,6 +41,24 @@ int FindLast(const char* text, int length, const std::string& pattern) {
     return -1;
 }
 
+// The bytes that lower-case to one byte, for every byte.
+struct FoldClass {
+    char bytes[256];
+    int count = 0;
+};
+
+const std::array<FoldClass, 256>& FoldClasses() {
+    static const std::array<FoldClass, 256> classes = [] {
+        std::array<FoldClass, 256> table{};
+        for (int c = 0; c < 256; ++c) {
+            FoldClass& forms = table[static_cast<uint8_t>(ansi::ToLower(static_cast<char>(c)))];
+            forms.bytes[forms.count++] = static_cast<char>(c);
+        }
+        return table;
+    }();
+    return classes;
+}
+
 // The text every match holds, looked for in a line's own bytes before the
 // line is copied: as it is, or with letters folded when case does not matter
 // (the text is lower-case then).
@@ -49,16 +68,13 @@ class RequiredText {
         : text_(text), atStart_(atStart), folded_(folded) {
         if (!folded_ || text_.empty())
             return;
-        // The bytes that fold to the first one; more than two is not worth it.
-        for (int c = 0; c < 256; ++c) {
-            if (ansi::ToLower(static_cast<char>(c)) != text_[0])
-                continue;
-            if (firstCount_ == 2) {
-                text_ = {};
-                return;
-            }
-            first_[firstCount_++] = static_cast<char>(c);
+        const FoldClass& forms = FoldClasses()[static_cast<uint8_t>(text_[0])];
+        if (forms.count > 2) {
+            text_ = {};  // not worth it
+            return;
         }
+        firstCount_ = forms.count;
+        std::copy(forms.bytes, forms.bytes + forms.count, first_);
     }
 
     // Whether length bytes of text can hold a match.
