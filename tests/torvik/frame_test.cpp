@@ -2,6 +2,7 @@
 // checks that follow bars and switches, closing and the stored layout.
 #include "command_router.h"
 #include "control_bar.h"
+#include "customize_sheet.h"
 #include "docking_wnd.h"
 #include "frame_status_bar.h"
 #include "main_frame.h"
@@ -13,10 +14,13 @@
 #include "tty_docking_bar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QTabWidget>
 #include <QTextEdit>
 
 using namespace res::cmd;
@@ -250,4 +254,47 @@ TEST_F(ShellTest, DefaultSettingsAnsweredNoChangesNothing) {
     EXPECT_EQ(prompts_.asked[0].buttons, QMessageBox::Yes | QMessageBox::No);
     EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(storedValue(QStringLiteral("Settings/port")).toInt(), 3);
+}
+
+namespace {
+
+void dropCommand(QWidget* toolBar, int command, QPoint position) {
+    QMimeData mime;
+    mime.setData(kCommandButtonMime, QByteArray::number(command));
+    QDragEnterEvent enter(position, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(toolBar, &enter);
+    QDropEvent drop(QPointF(position), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(toolBar, &drop);
+}
+
+}  // namespace
+
+TEST_F(ShellTest, CustomizeSheetTakesButtonsDroppedOntoToolbars) {
+    auto frame = createFrame();
+    SECToolBarManager& manager = frame->toolBarManager();
+    SECCustomToolBar* help = manager.toolBar(res::kHelpToolBar);
+    const QList<int> defaults = help->buttons();
+    const QPoint start(2, help->height() / 2);
+
+    dropCommand(help, AppAbout, start);
+    EXPECT_EQ(help->buttons(), defaults) << "no drops while the sheet is closed";
+
+    frame->router().execute(SetupToolbar);
+    ASSERT_NE(frame->customizeSheet(), nullptr);
+    EXPECT_TRUE(frame->customizeSheet()->isVisible());
+    EXPECT_EQ(frame->customizeSheet()->windowTitle(), "Customize");
+    EXPECT_EQ(frame->customizeSheet()->pages()->tabText(1), "Command");
+    settle();
+    dropCommand(help, AppAbout, start);
+    ASSERT_EQ(help->buttons().size(), defaults.size() + 1);
+    EXPECT_EQ(help->buttons().first(), AppAbout);
+    dropCommand(help, AppAbout, start);
+    EXPECT_EQ(help->buttons().size(), defaults.size() + 1) << "a command once per toolbar";
+
+    manager.resetToolBar(help);
+    EXPECT_EQ(help->buttons(), defaults);
+    frame->customizeSheet()->close();
+    settle();
+    EXPECT_EQ(frame->customizeSheet(), nullptr);
+    EXPECT_FALSE(manager.customizing());
 }

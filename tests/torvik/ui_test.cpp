@@ -1,6 +1,7 @@
 // ui_test.cpp - the folder chooser, the About box link, and window messages
 // posted from another thread reaching the GUI thread.
 #include "about_dlg.h"
+#include "help_window.h"
 #include "qt_message_backend.h"
 #include "select_directory.h"
 #include "shell_fixture.h"
@@ -11,6 +12,7 @@
 #include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
@@ -114,6 +116,18 @@ TEST(QtMessageBackend, PostsFromAnotherThreadRunOnTheGuiThread) {
         return seen.count == 101;
     }));
     tvk::unregisterWindow(window);
+}
+
+TEST(HelpWindow, ShowsTheUserGuide) {
+    ASSERT_FALSE(HelpWindow::guidePath().isEmpty());
+    QWidget owner;
+    ASSERT_TRUE(HelpWindow::showGuide(&owner));
+    auto* help = owner.findChild<HelpWindow*>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->browser()->documentTitle(), "Torvik user guide");
+    EXPECT_TRUE(HelpWindow::showGuide(&owner));
+    EXPECT_EQ(owner.findChildren<HelpWindow*>().size(), 1) << "one help window";
 }
 
 #include "ui_test.moc"

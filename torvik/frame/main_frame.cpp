@@ -62,6 +62,7 @@ CMainFrame::CMainFrame(QWidget* parent)
 // The toolbars consult the manager about their buttons' events: they go
 // before the manager and the actions do.
 CMainFrame::~CMainFrame() {
+    delete customizeSheet_;
     qDeleteAll(toolBarManager_->toolBars());
 }
 
@@ -314,10 +315,18 @@ void CMainFrame::onUpdateAlwaysDisabled(CmdUI& ui) {
 
 // ---- Setup menu -------------------------------------------------------------
 
+// The sheet leaves the frame usable: buttons are dragged from it onto the
+// frame's toolbars, which a window blocked by a modal dialog would refuse.
 void CMainFrame::onSetupToolbar() {
-    SECCustomizeSheet sheet(res::loadString(res::kStrCustomize),
-                            res::loadString(res::kStrCommandPage), *toolBarManager_, this);
-    sheet.exec();
+    if (!customizeSheet_) {
+        customizeSheet_ =
+            new SECCustomizeSheet(res::loadString(res::kStrCustomize),
+                                  res::loadString(res::kStrCommandPage), *toolBarManager_, this);
+        customizeSheet_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    customizeSheet_->show();
+    customizeSheet_->raise();
+    customizeSheet_->activateWindow();
 }
 
 void CMainFrame::onTtyFont() {

@@ -9,8 +9,10 @@
 #pragma once
 
 #include "command_target.h"
+#include "customize_sheet.h"
 #include "workbook.h"
 
+#include <QPointer>
 #include <memory>
 
 class CDockingWnd;
@@ -18,6 +20,7 @@ class CommandRouter;
 class DownloadableDocument;
 class FrameStatusBar;
 class KeyboardLocks;
+
 class SECMDIMenuBar;
 class SECToolBarManager;
 class TtyDockingBar;
@@ -42,6 +45,8 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     SECMDIMenuBar& menus() { return *menuBar_; }
     SECToolBarManager& toolBarManager() { return *toolBarManager_; }
     FrameStatusBar* frameStatusBar() const { return statusBar_; }
+    // The open Customize sheet, or nullptr.
+    SECCustomizeSheet* customizeSheet() const { return customizeSheet_; }
     CDockingWnd* dockingWnd() const { return dockingWnd_; }
     TtyDockingBar* ttyBar() const { return ttyBar_; }
     bool grippersOn() const { return grippersOn_; }
@@ -110,6 +115,7 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     FrameStatusBar* statusBar_ = nullptr;
     CDockingWnd* dockingWnd_ = nullptr;
     TtyDockingBar* ttyBar_ = nullptr;
+    QPointer<SECCustomizeSheet> customizeSheet_;
     CommandTarget* app_ = nullptr;
     bool grippersOn_ = true;
     bool editorTabsOn_ = true;
