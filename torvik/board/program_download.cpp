@@ -70,6 +70,15 @@ class ProgramDownload::Session {
 
     void handleOneMessage() { tvk::pumpOne(); }
 
+    // Shows what the terminal queued, at most once per refresh period.
+    void refreshScreenIfDue() {
+        const auto now = precise_pause::Clock::now();
+        if (now - lastRefresh_ < std::chrono::milliseconds(CTtyEdit::kRefreshMs))
+            return;
+        lastRefresh_ = now;
+        terminal_.refreshDisplay();
+    }
+
   private:
     static std::intptr_t handleMessage(void* context, tvk::WindowHandle, unsigned int message,
                                        std::uintptr_t wparam, std::intptr_t) {
@@ -100,6 +109,7 @@ class ProgramDownload::Session {
     Awaiting awaiting_ = Awaiting::LineFeed;
     QByteArray waited_;
     bool stopped_ = false;
+    precise_pause::Clock::time_point lastRefresh_;
 };
 
 ProgramDownload::ProgramDownload(CTtyEdit& terminal, QWidget* dialogParent)
@@ -198,12 +208,15 @@ int ProgramDownload::send(const QByteArray& program, const DownloadPacing& pacin
         } else {
             const auto acknowledgedAt = Clock::now();
             terminal_.appendBytes("\r\n");
+            // The screen is brought up to date and windows are served while
+            // the board takes its line delay.
+            session.refreshScreenIfDue();
+            session.handleOneMessage();
             precise_pause::waitFrom(acknowledgedAt, pacing.lineDelayMs);
             if (pacing.waitForPrompt) {
                 session.waitFor(Session::Awaiting::Prompt, kPromptTimeoutMs);
                 terminal_.appendBytes("> ");
             }
-            session.handleOneMessage();
         }
         if (session.stopped())
             result = 0;

@@ -18,6 +18,9 @@
 // board's answers before its prompt; the LF and the prompt themselves are
 // written by the download as "\r\n" and "> ".
 //
+// The terminal's screen is refreshed right after an acknowledgement, inside
+// the line delay, so repainting does not lengthen the pauses or the waits.
+//
 // Escape in the terminal stops the download after the current character
 // or wait; the connection stays open.
 #pragma once

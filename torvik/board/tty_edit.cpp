@@ -86,6 +86,10 @@ int CTtyEdit::readReceivedBlock() {
 
 void CTtyEdit::setReaderPaused(bool paused) {
     readerPaused_ = paused;
+    if (paused) {
+        refreshTimer_->stop();
+        return;
+    }
     // Notifications that came while paused were dropped: take what they
     // announced now, at most one receive ring's worth.
     constexpr int kRingBlocks = 16384 / kBytesPerNotification + 1;
@@ -93,6 +97,7 @@ void CTtyEdit::setReaderPaused(bool paused) {
         if (readReceivedBlock() == 0)
             break;
     }
+    refreshDisplay();
 }
 
 void CTtyEdit::appendBytes(const char* text) {
@@ -115,7 +120,7 @@ void CTtyEdit::queueText(const QString& text) {
     if (characterCount() > kTrimThreshold)
         dropOldest(kTrimCount);
     queued_ += text;
-    if (!refreshTimer_->isActive())
+    if (!readerPaused_ && !refreshTimer_->isActive())
         refreshTimer_->start();
 }
 

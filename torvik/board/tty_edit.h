@@ -56,7 +56,9 @@ class CTtyEdit : public QPlainTextEdit {
     quint64 receivedByteCount() const { return receivedBytes_; }
 
     // Stops (true) or resumes (false) reading received bytes; resuming reads
-    // what arrived meanwhile.
+    // what arrived meanwhile. While paused the owner of the line (a running
+    // download) also decides when the screen is refreshed (refreshDisplay),
+    // so that repainting happens in its pauses rather than in its waits.
     void setReaderPaused(bool paused);
     bool readerPaused() const { return readerPaused_; }
 

@@ -259,6 +259,9 @@ int main(int argc, char** argv) {
         return parts.isEmpty() || parts.contains(QString::fromLatin1(part));
     };
     QtMessageBackend backend;
+    QFile load(QStringLiteral("/proc/loadavg"));
+    if (load.open(QIODevice::ReadOnly))
+        std::printf("load average: %s", load.readLine().constData());
     CountingPrompts prompts;
     UserPrompts::install(&prompts);
 

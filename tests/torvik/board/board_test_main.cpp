@@ -1,7 +1,7 @@
 // board_test_main.cpp - runs the board tests inside a QApplication on the
-// offscreen platform, with a private settings store and the Qt back end of
-// window messages.
-#include "qt_message_pump.h"
+// offscreen platform, with a private settings store and the program's Qt
+// back end of window messages.
+#include "qt_message_backend.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>
@@ -12,9 +12,7 @@ int main(int argc, char** argv) {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
-    board_test::installQtMessagePump();
+    QtMessageBackend messages;  // the program's own back end
     ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    board_test::removeQtMessagePump();
-    return result;
+    return RUN_ALL_TESTS();
 }
