@@ -71,7 +71,9 @@ TEST_F(ShellTest, MenuBarShowsDocumentMenuExactlyWhileADocumentIsOpen) {
     auto frame = createFrame();
     EXPECT_EQ(dumpMenus(shownMenus(*frame)).toStdString(), kNoDocumentMenu);
 
+    EXPECT_EQ(frame->windowTitle(), "Torvik");
     QMdiSubWindow* first = openDocumentWindow(*frame);
+    EXPECT_EQ(frame->windowTitle(), "Torvik - untitled");
     EXPECT_EQ(frame->menus().currentMenuId(), res::kMenuDocument);
     EXPECT_EQ(dumpMenus(shownMenus(*frame)).toStdString(), kDocumentMenu);
 
@@ -83,6 +85,7 @@ TEST_F(ShellTest, MenuBarShowsDocumentMenuExactlyWhileADocumentIsOpen) {
     settle();
     EXPECT_EQ(frame->menus().currentMenuId(), res::kMenuNoDocument);
     EXPECT_EQ(dumpMenus(shownMenus(*frame)).toStdString(), kNoDocumentMenu);
+    EXPECT_EQ(frame->windowTitle(), "Torvik");
 }
 
 TEST_F(ShellTest, StatusPromptsAndToolbarButtonsComeFromTheStringTable) {

@@ -93,7 +93,9 @@ QString dumpMenus(const QList<QMenu*>& menus) {
 }
 
 QMdiSubWindow* openDocumentWindow(CMainFrame& frame) {
-    QMdiSubWindow* window = frame.addDocumentWindow(new QTextEdit);
+    auto* view = new QTextEdit;
+    view->setWindowTitle(QStringLiteral("untitled"));
+    QMdiSubWindow* window = frame.addDocumentWindow(view);
     frame.mdiArea()->setActiveSubWindow(window);
     settle();
     return window;

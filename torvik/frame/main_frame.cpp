@@ -62,6 +62,8 @@ CMainFrame::CMainFrame(QWidget* parent)
 // The toolbars consult the manager about their buttons' events: they go
 // before the manager and the actions do.
 CMainFrame::~CMainFrame() {
+    // The document area outlives this part of the frame and still reports.
+    disconnect(mdiArea(), nullptr, this, nullptr);
     delete customizeSheet_;
     qDeleteAll(toolBarManager_->toolBars());
 }
@@ -73,6 +75,7 @@ bool CMainFrame::create() {
     createStatusBar();
     switchMenus(documentWindowCount());
     connect(this, &SECWorkbook::documentWindowsChanged, this, &CMainFrame::switchMenus);
+    connect(mdiArea(), &QMdiArea::subWindowActivated, this, &CMainFrame::showDocumentInTitle);
     defineToolBars();
     if (!createDockingWnd() || !createTtyBar())
         return false;
@@ -181,6 +184,12 @@ void CMainFrame::saveBarLayout() {
 void CMainFrame::switchMenus(int documentWindows) {
     menuBar_->showMenu(documentWindows > 0 ? res::kMenuDocument : res::kMenuNoDocument, menuBar());
     router_->updateAll();
+}
+
+// "Torvik - name" while a document window is active, "Torvik" otherwise.
+void CMainFrame::showDocumentInTitle(QMdiSubWindow* window) {
+    const QString title = res::loadString(res::kStrFrameTitle);
+    setWindowTitle(window ? title + QStringLiteral(" - ") + window->windowTitle() : title);
 }
 
 void CMainFrame::updateIdleIndicators() {
@@ -406,6 +415,20 @@ void CMainFrame::onWindowTile() {
     mdiArea()->tileSubWindows();
 }
 
+// Lines the minimized document windows up along the bottom of the area.
+void CMainFrame::onWindowArrange() {
+    const QRect area = mdiArea()->viewport()->rect();
+    QPoint next(area.left(), area.bottom());
+    for (QMdiSubWindow* window : mdiArea()->subWindowList()) {
+        if (!window->isMinimized())
+            continue;
+        if (next.x() + window->width() > area.right() && next.x() > area.left())
+            next = QPoint(area.left(), next.y() - window->height());
+        window->move(next.x(), next.y() - window->height() + 1);
+        next.rx() += window->width();
+    }
+}
+
 // ---- Closing ----------------------------------------------------------------
 
 // The layout is stored before the documents are asked about, so it stays
@@ -449,7 +472,8 @@ const CommandMap<CMainFrame>& CMainFrame::commandMap() {
             .on(FileClose, &F::onFileClose)
             .on(AppExit, &F::onAppExit)
             .on(WindowCascade, &F::onWindowCascade)
-            .on(WindowTile, &F::onWindowTile);
+            .on(WindowTile, &F::onWindowTile)
+            .on(WindowArrange, &F::onWindowArrange);
         return m;
     }();
     return map;

@@ -23,6 +23,7 @@ class KeyboardLocks;
 
 class SECMDIMenuBar;
 class SECToolBarManager;
+class QMdiSubWindow;
 class TtyDockingBar;
 
 class CMainFrame : public SECWorkbook, public CommandTarget {
@@ -71,6 +72,7 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     void restoreBarLayout();
     void installAccelerators();
     void switchMenus(int documentWindows);
+    void showDocumentInTitle(QMdiSubWindow* window);
     void updateIdleIndicators();
     std::vector<CommandTarget*> routingChain();
     static const CommandMap<CMainFrame>& commandMap();
@@ -107,6 +109,7 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     void onAppExit();
     void onWindowCascade();
     void onWindowTile();
+    void onWindowArrange();
 
     std::unique_ptr<CommandRouter> router_;
     std::unique_ptr<SECToolBarManager> toolBarManager_;
