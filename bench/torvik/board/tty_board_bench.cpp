@@ -33,6 +33,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -134,9 +135,9 @@ void measureDisplayRate(boardsim::BoardSim& board, TtyDockingBar& tty) {
     CTtyEdit& terminal = *tty.terminal();
     const quint64 before = terminal.receivedByteCount();
     LoopProbe probe;
-    probe.start();
     const auto start = Clock::now();
-    board.send_flood(kFloodBytes);
+    board.send_flood(kFloodBytes);  // builds the flood here, on this thread
+    probe.start();
     runUntil([&] { return terminal.receivedByteCount() - before >= kFloodBytes; },
              [&] { return terminal.receivedByteCount(); }, 1000);
     const quint64 shown = terminal.receivedByteCount() - before;
@@ -192,12 +193,19 @@ void measurePacedDownload(TtyDockingBar& tty, const QString& path, int lines,
     const int characters =
         int(charGaps.size()) + (sends.empty() || sends.back().value == '\r' ? 0 : 1);
     const double floor = characters * 1.0 + lines * 10.0;
+    const double charPauses = std::accumulate(charGaps.begin(), charGaps.end(), 0.0);
+    const double linePauses = std::accumulate(lineGaps.begin(), lineGaps.end(), 0.0);
     std::printf(
         "(b) paced download (char 1 ms, line 10 ms): result %d, %d lines, %d chars, %.0f ms "
-        "against a floor of %.0f ms = %+.1f%%; pause after a char: shortest %.3f ms, median "
-        "%.3f ms; after a line: shortest %.3f ms, median %.3f ms; %d questions\n",
-        result, lines, characters, elapsed, floor, (elapsed / floor - 1) * 100, charGaps.front(),
-        charGaps[charGaps.size() / 2], lineGaps.front(), lineGaps[lineGaps.size() / 2],
+        "against a floor of %.0f ms = %+.1f%%\n"
+        "    pauses after a char: %.0f ms in all (floor %d), shortest %.3f, median %.3f, "
+        "99th percentile %.3f ms\n"
+        "    pauses after a line: %.0f ms in all (floor %d), shortest %.3f, median %.3f, "
+        "99th percentile %.3f ms; %d questions\n",
+        result, lines, characters, elapsed, floor, (elapsed / floor - 1) * 100, charPauses,
+        int(charGaps.size()), charGaps.front(), charGaps[charGaps.size() / 2],
+        charGaps[charGaps.size() * 99 / 100], linePauses, int(lineGaps.size()) * 10,
+        lineGaps.front(), lineGaps[lineGaps.size() / 2], lineGaps[lineGaps.size() * 99 / 100],
         prompts.questions);
 }
 
