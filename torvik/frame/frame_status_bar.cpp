@@ -27,11 +27,6 @@ void FrameStatusBar::addPane(int indicatorId, const QString& sizer) {
     panes_.insert(indicatorId, pane);
 }
 
-QString FrameStatusBar::paneText(int indicatorId) const {
-    QLabel* label = pane(indicatorId);
-    return label ? label->text() : QString();
-}
-
 void FrameStatusBar::setPaneText(int indicatorId, const QString& text) {
     if (QLabel* label = pane(indicatorId); label && label->text() != text)
         label->setText(text);

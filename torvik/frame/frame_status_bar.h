@@ -16,7 +16,6 @@ class FrameStatusBar : public QStatusBar {
 
     // The panes after the message pane, by indicator id.
     QLabel* pane(int indicatorId) const { return panes_.value(indicatorId); }
-    QString paneText(int indicatorId) const;
     void setPaneText(int indicatorId, const QString& text);
     void showLocks(const LockState& locks);
     // The idle text of the message pane.

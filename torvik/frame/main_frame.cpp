@@ -114,7 +114,6 @@ void CMainFrame::installAccelerators() {
 }
 
 void CMainFrame::defineToolBars() {
-    toolBarManager_->setMenuIds(menu_table::menuIds());
     for (int resource : {res::kFileToolBarImages, res::kHelpToolBarImages}) {
         QHash<int, QPixmap> images;
         for (int command : res::toolbarImageCommands(resource))

@@ -79,8 +79,4 @@ QString commandTooltip(int id) {
     return part(id, 1);
 }
 
-QString documentTypeField(int index) {
-    return part(kStrDocTemplate, index);
-}
-
 }  // namespace res

@@ -21,9 +21,4 @@ QString commandPrompt(int id);
 // Tooltip of a command's toolbar button: the part after "\n".
 QString commandTooltip(int id);
 
-// One of the seven fields of the document type string (0 = window title,
-// 1 = default name, 2 = type name, 3 = filter name, 4 = extension,
-// 5 = shell type id, 6 = shell type name).
-QString documentTypeField(int index);
-
 }  // namespace res

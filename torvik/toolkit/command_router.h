@@ -27,8 +27,6 @@ class CommandRouter : public QObject {
     // The action of a command, created on first use; triggering it executes
     // the command.
     QAction* action(int id);
-    bool hasAction(int id) const { return actions_.contains(id); }
-    QList<int> commandIds() const { return actions_.keys(); }
     // The command id an action stands for; 0 for a foreign action.
     static int commandId(const QAction* action);
 

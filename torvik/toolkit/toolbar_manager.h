@@ -79,9 +79,6 @@ class SECToolBarManager : public QObject {
     CommandRouter& router() { return router_; }
     QMainWindow& frame() { return frame_; }
 
-    // The menus the frame shows; the Customize sheet offers their commands.
-    void setMenuIds(const QList<int>& menuIds) { menuIds_ = menuIds; }
-    QList<int> menuIds() const { return menuIds_; }
     // Button images of an image resource: one image per command.
     void loadImages(const QHash<int, QPixmap>& images);
     QPixmap image(int command) const { return images_.value(command); }
@@ -125,7 +122,6 @@ class SECToolBarManager : public QObject {
 
     QMainWindow& frame_;
     CommandRouter& router_;
-    QList<int> menuIds_;
     QHash<int, QPixmap> images_;
     QList<ToolBarDef> definitions_;
     QList<ButtonGroup> groups_;

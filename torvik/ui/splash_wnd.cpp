@@ -32,10 +32,6 @@ void CSplashWnd::EnableSplash(bool enable) {
     enabled = enable;
 }
 
-bool CSplashWnd::splashEnabled() {
-    return enabled;
-}
-
 CSplashWnd* CSplashWnd::current() {
     return shown.data();
 }

@@ -18,7 +18,6 @@ class CSplashWnd : public QWidget {
     static constexpr int kShowMilliseconds = 5000;
 
     static void EnableSplash(bool enable);
-    static bool splashEnabled();
     // Shows the splash centred on the screen (over the parent when it is
     // visible), unless disabled or already shown.
     static void ShowSplash(QWidget* parent);
