@@ -97,6 +97,16 @@ TEST_F(ShellTest, StatusPromptsAndToolbarButtonsComeFromTheStringTable) {
     EXPECT_EQ(router.action(ProgramDirectory)->statusTip(), "Set the Pellam directory");
     EXPECT_TRUE(router.action(SetupToolbar)->statusTip().isEmpty());
     EXPECT_EQ(router.action(ClearBookmarks)->toolTip(), "Clear All Bookmarks");
+    const QList<std::pair<int, QList<QKeySequence>>> accelerators = {
+        {EditCopy, {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}},
+        {EditPaste, {QKeySequence("Ctrl+V"), QKeySequence("Shift+Ins")}},
+        {EditCut, {QKeySequence("Ctrl+X"), QKeySequence("Shift+Del")}},
+        {EditUndo, {QKeySequence("Ctrl+Z"), QKeySequence("Alt+Backspace")}},
+        {NextPane, {QKeySequence("F6")}},
+        {PrevPane, {QKeySequence("Shift+F6")}},
+    };
+    for (const auto& [command, keys] : accelerators)
+        EXPECT_EQ(router.action(command)->shortcuts(), keys) << "command " << command;
 
     SECToolBarManager& manager = frame->toolBarManager();
     ASSERT_NE(manager.toolBar(res::kFileToolBar), nullptr);
