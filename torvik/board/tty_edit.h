@@ -27,7 +27,6 @@
 class CTtyEdit : public QPlainTextEdit {
     Q_OBJECT
   public:
-    static constexpr int kControlId = 4000;
     static constexpr unsigned int kRawCharMessage = 0x501;
     static constexpr int kBytesPerNotification = 255;
     static constexpr int kTrimThreshold = 16384;
@@ -60,7 +59,6 @@ class CTtyEdit : public QPlainTextEdit {
     // download) also decides when the screen is refreshed (refreshDisplay),
     // so that repainting happens in its pauses rather than in its waits.
     void setReaderPaused(bool paused);
-    bool readerPaused() const { return readerPaused_; }
 
   signals:
     // Escape while something listens for it (a running download); otherwise

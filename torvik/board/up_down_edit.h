@@ -16,8 +16,6 @@ class UpDownEdit : public QWidget {
     explicit UpDownEdit(QWidget* parent = nullptr);
 
     void setRange(int minimum, int maximum);
-    int minimum() const { return minimum_; }
-    int maximum() const { return maximum_; }
 
     void setValue(unsigned value);
     QString text() const;

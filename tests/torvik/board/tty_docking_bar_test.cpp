@@ -7,6 +7,7 @@
 #include <sarn.h>
 #include <QAction>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QSignalSpy>
 
 namespace board_test {
@@ -79,6 +80,17 @@ TEST_F(TtyDockingBarTest, EachKeySendsItsBytesOnce) {
         EXPECT_EQ(board.received(), c.sent + "z");
     }
     EXPECT_EQ(cutTriggered.count(), 0);
+}
+
+TEST_F(TtyDockingBarTest, TypedLettersGoOutAsTheirCodePageBytes) {
+    TtyDockingBar& tty = openFrame();
+    for (const char16_t* text : {u"\u00e9", u"\u20ac", u"\u4e2d"}) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf16(text));
+        QApplication::sendEvent(tty.terminal(), &press);
+    }
+    QTest::keyClick(tty.terminal(), Qt::Key_Z);  // end marker
+    ASSERT_TRUE(boardReceived("z"));
+    EXPECT_EQ(board.received(), "\xe9\x80z");  // no byte for a letter outside the code page
 }
 
 TEST_F(TtyDockingBarTest, ReceivedBytesShowAsWindows1252TextPastZeroBytes) {
