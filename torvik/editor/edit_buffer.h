@@ -26,6 +26,7 @@
 #include "line_arena.h"
 
 struct SECEditSearch;  // a find request, declared with the search code
+class SECEditQuoteMap;
 struct stat;
 
 // One slot of the keyword hash table; an empty slot has an empty text.
@@ -257,8 +258,10 @@ class SECEditBuffer {
     const IniFile* KeywordIni();
     const char* ScanWord(const char* p, const char* end, int* length) const;
     const char* TextEndOf(const char* text) const;
+    const char* NextKeyword(const char* p, const char* wordsEnd, const char* textEnd, int* length);
     bool LookUpKeyword(const char* word, int length, uint32_t* color);
-    int FirstLineCommentStart(const char* text, int length, const char* other);
+    int FirstLineCommentStart(const char* text, int length, const char* other,
+                              const SECEditQuoteMap& quotes);
     int LastBlockStart(const char* text, int length, const std::string& start, const char* other);
     bool ContainsEndOutsideQuotes(const char* text, int length, const std::string& end);
     // edit_undo.cpp

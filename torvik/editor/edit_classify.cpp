@@ -49,19 +49,20 @@ void SECEditBuffer::ClassifyLine(SECEditLine* line, const char* expanded, int le
     if (!colouring || length <= 0) {
         return;
     }
-    // Keywords.
-    const char* cursor = expanded;
-    int start = 0;
-    int end = 0;
-    while (*cursor && FindKeyword(&cursor, &start, &end)) {
-        const int column = static_cast<int>(cursor - expanded);
-        const int width = end - start;
-        if (column >= length) {
-            break;
+    // Keywords (the line end and the text end found once for the line).
+    if (keywordTable || LoadKeywords()) {
+        const char* textEnd = expanded + std::strlen(expanded);
+        const char* wordsEnd = TextEndOf(expanded);
+        int width = 0;
+        for (const char* word = expanded;
+             (word = NextKeyword(word, wordsEnd, textEnd, &width)) != nullptr; word += width) {
+            const int column = static_cast<int>(word - expanded);
+            if (column >= length) {
+                break;
+            }
+            MarkColumns(attrs, column, column + width, SECEditAttrKeyword);
+            keywords.push_back({column, std::min(column + width, length), foundKeywordColor});
         }
-        MarkColumns(attrs, column, column + width, SECEditAttrKeyword);
-        keywords.push_back({column, std::min(column + width, length), foundKeywordColor});
-        cursor += width;
     }
     // Comments.
     int kind = 0;

@@ -67,6 +67,32 @@ bool EqualIgnoringCase(const char* a, const char* b, int length) {
 
 }  // namespace
 
+// InQuotes for every position of one text (its NUL at length), from one
+// pass: the parity of the quotes counted before each position and the last
+// quote that could close a string. Scanning a line for delimiters outside
+// quotes then stays linear in its length.
+class SECEditQuoteMap {
+  public:
+    SECEditQuoteMap(const char* text, int length) : oddBefore_(length + 1) {
+        int count = 0;
+        for (int i = 0; i < length; ++i) {
+            oddBefore_[i] = count % 2;
+            if (IsQuote(text[i])) {
+                const bool escaped = i > 0 && text[i - 1] == '\\';
+                count += count == 0 || !escaped;
+                lastClosing_ = escaped ? lastClosing_ : i;
+            }
+        }
+        oddBefore_[length] = count % 2;
+    }
+
+    bool InQuotes(int position) const { return oddBefore_[position] && lastClosing_ >= position; }
+
+  private:
+    std::vector<uint8_t> oddBefore_;
+    int lastClosing_ = -1;
+};
+
 // --- Loading ---
 
 void SECEditBuffer::LoadLanguage() {
@@ -261,31 +287,40 @@ int SECEditBuffer::FindKeyword(const char** cursor, int* start, int* end) {
     if (!text || !text[0]) {
         return 0;
     }
-    const char* lineEndAt = TextEndOf(text);
-    const char* p = text;
+    int length = 0;
+    const char* word = NextKeyword(text, TextEndOf(text), text + std::strlen(text), &length);
+    if (!word) {
+        return 0;
+    }
+    *start = static_cast<int>(word - text);
+    *end = *start + length;
+    *cursor = word;
+    return 1;
+}
+
+// The next keyword at or after p: words end at wordsEnd (before the line
+// end), the text at textEnd. Sets foundKeywordColor.
+const char* SECEditBuffer::NextKeyword(const char* p, const char* wordsEnd, const char* textEnd,
+                                       int* length) {
     char copy[kMaxWordCopy + 1];
-    while (p[0] && p[1]) {  // a text of fewer than 2 bytes has no word
-        int length = 0;
-        const char* word = ScanWord(p, lineEndAt, &length);
+    while (textEnd - p >= 2) {  // a text of fewer than 2 bytes has no word
+        const char* word = ScanWord(p, wordsEnd, length);
         if (!word) {
-            return 0;
+            return nullptr;
         }
-        const int copied = std::min(length, kMaxWordCopy);
+        const int copied = std::min(*length, kMaxWordCopy);
         for (int i = 0; i < copied; ++i) {
             copy[i] = caseSensitive ? word[i] : ansi::ToUpper(word[i]);
         }
         copy[copied] = 0;
         uint32_t color = 0;
         if (LookUpKeyword(copy, copied, &color)) {
-            *start = static_cast<int>(word - text);
-            *end = *start + length;
-            *cursor = word;
             foundKeywordColor = color;
-            return 1;
+            return word;
         }
-        p = word + length;
+        p = word + *length;
     }
-    return 0;
+    return nullptr;
 }
 
 uint32_t SECEditBuffer::KeywordColor(const char* keyword) {
@@ -432,11 +467,12 @@ int SECEditBuffer::FindCommentEnd(const char* text, int length, int kind) {
 }
 
 // Offset of the earliest line-comment start outside quotes, or INT_MAX.
-int SECEditBuffer::FirstLineCommentStart(const char* text, int length, const char* other) {
+int SECEditBuffer::FirstLineCommentStart(const char* text, int length, const char* other,
+                                         const SECEditQuoteMap& quotes) {
     int earliest = INT_MAX;
     auto consider = [&](std::string delimiter) {
         const char* found = FindFirst(delimiter, text, length);
-        if (found && !InQuotes(text, static_cast<int>(found - text))) {
+        if (found && !quotes.InQuotes(static_cast<int>(found - text))) {
             earliest = std::min(earliest, static_cast<int>(found - text));
         }
     };
@@ -457,33 +493,30 @@ int SECEditBuffer::FirstLineCommentStart(const char* text, int length, const cha
     return earliest;
 }
 
-// Offset of the last block-comment start on a line that is neither in quotes
-// nor after a line comment, or -1.
+// Offset of the last block-comment start on a line (its NUL at length) that
+// is neither in quotes nor after a line comment, or -1.
 int SECEditBuffer::LastBlockStart(const char* text, int length, const std::string& start,
                                   const char* other) {
-    const int lineComment = FirstLineCommentStart(text, length, other);
-    for (int searchLength = length; searchLength > 0;) {
-        const char* found = FindLast(start, text, searchLength);
-        if (!found) {
-            return -1;
-        }
-        const int at = static_cast<int>(found - text);
-        if (at < lineComment && !InQuotes(text, at)) {
+    const SECEditQuoteMap quotes(text, length);
+    const int lineComment = FirstLineCommentStart(text, length, other, quotes);
+    const int size = static_cast<int>(start.size());
+    for (int at = std::min(length - size, lineComment - 1); at >= 0; --at) {
+        if (std::memcmp(text + at, start.data(), size) == 0 && !quotes.InQuotes(at)) {
             return at;
         }
-        searchLength = at + static_cast<int>(start.size()) - 1;
     }
     return -1;
 }
 
 bool SECEditBuffer::ContainsEndOutsideQuotes(const char* text, int length, const std::string& end) {
+    const SECEditQuoteMap quotes(text, length);
     std::string delimiter = end;
     for (int from = 0; from < length;) {
         const char* found = FindFirst(delimiter, text + from, length - from);
         if (!found) {
             return false;
         }
-        if (!InQuotes(text, static_cast<int>(found - text))) {
+        if (!quotes.InQuotes(static_cast<int>(found - text))) {
             return true;
         }
         from = static_cast<int>(found - text) + 1;
