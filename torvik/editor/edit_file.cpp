@@ -167,13 +167,14 @@ int SECEditBuffer::LoadFile(const char* path) {
         return errno;
     }
     FreeLines(head);
-    lineArena_.Release();
+    lineArena_.Recycle();
     head = nullptr;
     bookmarkCount = 0;
     lineCount = 1;
     pieceArena_ = &lineArena_;
     int result = ReadLines(fd, block.get(), kReadBlockSize);
     pieceArena_ = nullptr;
+    lineArena_.ReleaseSpare();
     if (!head) {
         head = NewLine(32);  // a failed read or an empty file: one empty line
     }

@@ -1,5 +1,5 @@
 // The line arena: bump allocation from 1 MB chunks kept sorted by address,
-// so Owns is a binary search.
+// so Owns is a binary search; recycled chunks are reused before new ones.
 #include "line_arena.h"
 
 #include <algorithm>
@@ -16,14 +16,21 @@ constexpr size_t kAlignment = 16;
 void* SECEditLineArena::Allocate(size_t size) {
     size = (size + kAlignment - 1) & ~(kAlignment - 1);
     if (static_cast<size_t>(limit_ - next_) < size) {
-        const size_t chunkSize = std::max(kChunkSize, size);
-        auto* begin = static_cast<char*>(std::aligned_alloc(kAlignment, chunkSize));
-        if (!begin) {
-            return nullptr;
+        Chunk chunk{};
+        if (size <= kChunkSize && !spare_.empty()) {
+            chunk = spare_.back();
+            spare_.pop_back();
+        } else {
+            const size_t chunkSize = std::max(kChunkSize, size);
+            chunk.begin = static_cast<char*>(std::aligned_alloc(kAlignment, chunkSize));
+            if (!chunk.begin) {
+                return nullptr;
+            }
+            chunk.end = chunk.begin + chunkSize;
         }
-        AddChunk({begin, begin + chunkSize});
-        next_ = begin;
-        limit_ = begin + chunkSize;
+        AddChunk(chunk);
+        next_ = chunk.begin;
+        limit_ = chunk.end;
     }
     void* block = next_;
     next_ += size;
@@ -52,9 +59,25 @@ void SECEditLineArena::Adopt(SECEditLineArena& other) {
 }
 
 void SECEditLineArena::Release() {
+    Recycle();
+    ReleaseSpare();
+}
+
+void SECEditLineArena::Recycle() {
     for (const Chunk& chunk : chunks_) {
-        std::free(chunk.begin);
+        if (static_cast<size_t>(chunk.end - chunk.begin) == kChunkSize) {
+            spare_.push_back(chunk);
+        } else {
+            std::free(chunk.begin);
+        }
     }
     chunks_.clear();
     next_ = limit_ = nullptr;
+}
+
+void SECEditLineArena::ReleaseSpare() {
+    for (const Chunk& chunk : spare_) {
+        std::free(chunk.begin);
+    }
+    spare_.clear();
 }

@@ -26,6 +26,11 @@ class SECEditLineArena {
     void Adopt(SECEditLineArena& other);
     // Frees every chunk; nothing allocated from the arena may be used after.
     void Release();
+    // Keeps the chunks for the next allocations instead (reading the next
+    // file then reuses memory already mapped); nothing allocated before may
+    // be used after. ReleaseSpare frees what was not reused.
+    void Recycle();
+    void ReleaseSpare();
 
   private:
     struct Chunk {
@@ -35,6 +40,7 @@ class SECEditLineArena {
     void AddChunk(Chunk chunk);
 
     std::vector<Chunk> chunks_;  // invariant: sorted by begin, not overlapping
+    std::vector<Chunk> spare_;   // recycled chunks of the standard size, unused
     char* next_ = nullptr;       // free space of the newest chunk: [next_, limit_)
     char* limit_ = nullptr;
 };
