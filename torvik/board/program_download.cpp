@@ -14,6 +14,10 @@
 namespace {
 
 constexpr unsigned int kWaitedByteMessage = 0x402;
+// How often a running download repaints the terminal: often enough to follow
+// the lines going out, rarely enough that repainting costs a fast download
+// only a few percent.
+constexpr auto kScreenRefreshPeriod = std::chrono::milliseconds(40);
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -73,7 +77,7 @@ class ProgramDownload::Session {
     // Shows what the terminal queued, at most once per refresh period.
     void refreshScreenIfDue() {
         const auto now = precise_pause::Clock::now();
-        if (now - lastRefresh_ < std::chrono::milliseconds(CTtyEdit::kRefreshMs))
+        if (now - lastRefresh_ < kScreenRefreshPeriod)
             return;
         lastRefresh_ = now;
         terminal_.refreshDisplay();
