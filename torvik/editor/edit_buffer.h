@@ -252,6 +252,7 @@ class SECEditBuffer {
     void ReleaseLock();
     SECEditLine* AppendChain(SECEditLine* last, SECEditLine* chain);
     int WriteLines(int fd);
+    int WriteAndClose(int fd);
     int SaveReplacing(const std::string& target, const struct stat* original);
     int SaveInPlace(const std::string& target);
     // edit_language.cpp

@@ -352,13 +352,7 @@ int SECEditBuffer::SaveReplacing(const std::string& target, const struct stat* o
     if (original && fchmod(fd, mode) == 0 && fchown(fd, original->st_uid, original->st_gid) != 0) {
         // Not allowed to give the file away: the saved file is ours, which is fine.
     }
-    int result = WriteLines(fd);
-    if (!result && fsync(fd) != 0) {
-        result = errno;
-    }
-    if (close(fd) != 0 && !result) {
-        result = errno;
-    }
+    int result = WriteAndClose(fd);
     if (!result && rename(temporary.c_str(), target.c_str()) != 0) {
         result = errno;
     }
@@ -376,6 +370,11 @@ int SECEditBuffer::SaveInPlace(const std::string& target) {
     if (fd < 0) {
         return errno;
     }
+    return WriteAndClose(fd);
+}
+
+// Writes the lines, flushes them to disk and closes fd; the first failure.
+int SECEditBuffer::WriteAndClose(int fd) {
     int result = WriteLines(fd);
     if (!result && fsync(fd) != 0) {
         result = errno;
