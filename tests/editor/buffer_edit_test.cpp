@@ -60,6 +60,17 @@ TEST_F(BufferTest, InsertCharInsertsOverwritesAndPads) {
     }
 }
 
+TEST_F(BufferTest, WildOffsetsAreMadeSafe) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "ab\r\n");
+    EXPECT_EQ(buffer.InsertChar(At(buffer, 1, -3), 'X', 1, 0), 0);
+    EXPECT_EQ(Dump(buffer), "Xab\\r\\n");
+    SECEditPos far = At(buffer, 1, 1 << 30);
+    EXPECT_EQ(buffer.PadToPosition(far, 0), SECEditErrLineTooLong);
+    EXPECT_EQ(buffer.InsertChar(At(buffer, 1, 20000), 'Y', 1, 0), SECEditErrLineTooLong);
+    EXPECT_EQ(Dump(buffer), "Xab\\r\\n");
+}
+
 TEST_F(BufferTest, DeleteCharStopsAtTheTextEnd) {
     SECEditBuffer buffer(&profile);
     SetText(buffer, "abc\r\nd");

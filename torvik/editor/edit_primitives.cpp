@@ -61,15 +61,22 @@ int SECEditBuffer::PadToPosition(SECEditPos& pos, int record) {
     return PadLine(pos, record);
 }
 
+// Every insertion pads through here, so positions are made safe here too: a
+// negative offset means the line start, and padding never reaches beyond the
+// widest line (a caller's wild offset must not allocate gigabytes).
 int SECEditBuffer::PadLine(SECEditPos& pos, int record) {
     SECEditLine* line = pos.line;
     if (!line->text && !GrowLine(line, lineEndLength)) {
         return SECEditErrOutOfMemory;
     }
+    pos.offset = std::max(pos.offset, 0);
     const int textEnd = TextEnd(line);
     const int gap = pos.offset - textEnd;
     if (gap <= 0) {
         return 0;
+    }
+    if (OffsetToColumn(line, textEnd) + gap > SECEditMaxLineLength) {
+        return SECEditErrLineTooLong;
     }
     int tabs = 0;
     int spaces = gap;
