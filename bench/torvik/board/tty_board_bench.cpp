@@ -172,8 +172,10 @@ void storePacing(int charDelay, int lineDelay) {
     tty_settings::writeInt("wait for '>'", 1);
 }
 
-void measurePacedDownload(TtyDockingBar& tty, const QString& path, int lines,
+void measurePacedDownload(TtyDockingBar& tty, const QTemporaryDir& files,
                           CountingPrompts& prompts) {
+    constexpr int lines = 200;
+    const QString path = writeFile(files, programOf(lines));
     storePacing(1, 10);
     sends.clear();
     recordSends = true;
@@ -227,32 +229,44 @@ double minimalLoopLinesPerSecond(const QByteArray& program, int lines, int* time
     return lines / (millisecondsBetween(start, Clock::now()) / 1000.0);
 }
 
-void measureUnpacedDownload(TtyDockingBar& tty, const QString& path, const QByteArray& program,
-                            int lines, CountingPrompts& prompts) {
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Rounds alternate the two loops; each round's ratio compares runs a moment
+// apart, and the median ratio shrugs off rounds that other processes slowed.
+void measureUnpacedDownload(TtyDockingBar& tty, const QTemporaryDir& files,
+                            CountingPrompts& prompts) {
+    constexpr int kLines = 2000;
+    constexpr int kRounds = 7;
+    const QByteArray program = programOf(kLines);
+    const QString path = writeFile(files, program);
     storePacing(0, 0);
     prompts.questions = 0;
-    constexpr int kRounds = 3;
-    double download = 0;
-    double minimal = 0;
+    std::vector<double> download;
+    std::vector<double> minimal;
+    std::vector<double> ratios;
     int minimalTimeouts = 0;
     int result = 1;
     for (int round = 0; round < kRounds; ++round) {
         const auto start = Clock::now();
         result &= tty.download(path);
-        download += lines / (millisecondsBetween(start, Clock::now()) / 1000.0);
+        download.push_back(kLines / (millisecondsBetween(start, Clock::now()) / 1000.0));
         QCoreApplication::processEvents();
         tty.terminal()->setReaderPaused(true);
-        minimal += minimalLoopLinesPerSecond(program, lines, &minimalTimeouts);
+        minimal.push_back(minimalLoopLinesPerSecond(program, kLines, &minimalTimeouts));
         tty.terminal()->setReaderPaused(false);
         QCoreApplication::processEvents();
+        ratios.push_back(download.back() / minimal.back());
     }
-    download /= kRounds;
-    minimal /= kRounds;
     std::printf(
-        "(c) unpaced download (delays 0, prompt wait on): result %d, %.0f lines/s "
-        "against a minimal loop's %.0f lines/s = %.1f%%; false time-outs: download %d, "
-        "minimal loop %d\n",
-        result, download, minimal, download / minimal * 100, prompts.questions, minimalTimeouts);
+        "(c) unpaced download (delays 0, prompt wait on, %d lines, %d rounds): result %d, "
+        "median %.0f lines/s against a minimal loop's %.0f lines/s; median ratio %.1f%% "
+        "(rounds %.0f%% to %.0f%%); false time-outs: download %d, minimal loop %d\n",
+        kLines, kRounds, result, median(download), median(minimal), median(ratios) * 100,
+        *std::min_element(ratios.begin(), ratios.end()) * 100,
+        *std::max_element(ratios.begin(), ratios.end()) * 100, prompts.questions, minimalTimeouts);
 }
 
 }  // namespace
@@ -289,14 +303,11 @@ int main(int argc, char** argv) {
         if (wanted("display"))
             measureDisplayRate(board, *tty);
 
-        constexpr int kLines = 200;
         QTemporaryDir files;
-        const QByteArray program = programOf(kLines);
-        const QString path = writeFile(files, program);
         if (wanted("paced"))
-            measurePacedDownload(*tty, path, kLines, prompts);
+            measurePacedDownload(*tty, files, prompts);
         if (wanted("unpaced"))
-            measureUnpacedDownload(*tty, path, program, kLines, prompts);
+            measureUnpacedDownload(*tty, files, prompts);
     }
     UserPrompts::install(nullptr);
     board.stop();
