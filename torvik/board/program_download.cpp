@@ -159,75 +159,81 @@ int ProgramDownload::countLines(const QByteArray& program) {
     return lineFeeds + (!program.isEmpty() && !program.endsWith('\n') ? 1 : 0);
 }
 
+namespace {
+
+// At the start of a line: moves past the blanks; a line whose first other
+// character is not a digit is skipped up to its line feed (or the end), so
+// that only its line end goes out.
+void enterLine(const QByteArray& program, qsizetype& at) {
+    const qsizetype size = program.size();
+    while (at < size && isBlank(program[at]))
+        ++at;
+    if (at < size && isDigit(program[at]))
+        return;
+    while (at < size && program[at] != '\n')
+        ++at;
+}
+
+}  // namespace
+
+// Sends one character of a line and takes the char delay.
+void ProgramDownload::sendCharacter(Session& session, char c, const DownloadPacing& pacing) {
+    SarnSendChar(c);
+    if (pacing.charDelayMs == 0)
+        return;
+    const auto sentAt = precise_pause::Clock::now();
+    session.handleOneMessage();
+    precise_pause::waitFrom(sentAt, pacing.charDelayMs);
+}
+
+// Closes a line with CR and waits for its acknowledgement, the line delay
+// and the prompt. False when the download is to end (the user said No).
+bool ProgramDownload::endLine(Session& session, const DownloadPacing& pacing) {
+    SarnSendChar('\r');
+    if (!session.waitFor(Session::Awaiting::LineFeed, kAckTimeoutMs))
+        return !session.stopped() && askToContinue();
+    const auto acknowledgedAt = precise_pause::Clock::now();
+    terminal_.appendBytes("\r\n");
+    // The screen is brought up to date and windows are served while the
+    // board takes its line delay.
+    session.refreshScreenIfDue();
+    session.handleOneMessage();
+    precise_pause::waitFrom(acknowledgedAt, pacing.lineDelayMs);
+    if (pacing.waitForPrompt) {
+        session.waitFor(Session::Awaiting::Prompt, kPromptTimeoutMs);
+        terminal_.appendBytes("> ");
+    }
+    return true;
+}
+
 int ProgramDownload::send(const QByteArray& program, const DownloadPacing& pacing) {
-    using precise_pause::Clock;
     Session session(terminal_);
     const int lineCount = countLines(program);
     int line = 1;
-    auto report = [&](int current) {
-        if (progress_)
-            progress_(current, current == 0 ? 0 : lineCount);
-    };
-    if (lineCount > 0)
-        report(line);
+    if (lineCount > 0 && progress_)
+        progress_(line, lineCount);
 
     bool lineStart = true;
-    qsizetype at = 0;
-    const qsizetype size = program.size();
-    int result = 1;
-    while (at < size && result == 1) {
+    bool going = true;
+    for (qsizetype at = 0; going && at < program.size();) {
         if (lineStart) {
-            while (at < size && isBlank(program[at]))
-                ++at;
-            if (at < size && isDigit(program[at])) {
-                lineStart = false;
-            } else {
-                // Not a program line: only its line end goes out.
-                while (at < size && program[at] != '\n')
-                    ++at;
-                if (at == size)
-                    break;
-            }
+            enterLine(program, at);
+            lineStart = false;
+            continue;
         }
         const char c = program[at++];
-        if (c == '\r')
-            continue;
-        if (c != '\n') {
-            SarnSendChar(c);
-            if (pacing.charDelayMs != 0) {
-                const auto sentAt = Clock::now();
-                session.handleOneMessage();
-                precise_pause::waitFrom(sentAt, pacing.charDelayMs);
-            }
-            if (session.stopped())
-                result = 0;
-            continue;
+        if (c == '\n') {
+            lineStart = true;
+            going = endLine(session, pacing);
+            if (++line <= lineCount && progress_)
+                progress_(line, lineCount);
+        } else if (c != '\r') {
+            sendCharacter(session, c, pacing);
         }
-        // Line end.
-        lineStart = true;
-        SarnSendChar('\r');
-        if (!session.waitFor(Session::Awaiting::LineFeed, kAckTimeoutMs)) {
-            if (session.stopped() || !askToContinue())
-                result = 0;
-        } else {
-            const auto acknowledgedAt = Clock::now();
-            terminal_.appendBytes("\r\n");
-            // The screen is brought up to date and windows are served while
-            // the board takes its line delay.
-            session.refreshScreenIfDue();
-            session.handleOneMessage();
-            precise_pause::waitFrom(acknowledgedAt, pacing.lineDelayMs);
-            if (pacing.waitForPrompt) {
-                session.waitFor(Session::Awaiting::Prompt, kPromptTimeoutMs);
-                terminal_.appendBytes("> ");
-            }
-        }
-        if (session.stopped())
-            result = 0;
-        if (++line <= lineCount)
-            report(line);
+        going = going && !session.stopped();
     }
-    report(0);
+    if (progress_)
+        progress_(0, 0);
     terminal_.setFocus();
-    return result;
+    return going ? 1 : 0;
 }

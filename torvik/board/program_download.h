@@ -70,6 +70,8 @@ class ProgramDownload {
     QString askForFile();
     int reportOpenFailure(const QString& path);
     bool askToContinue();
+    void sendCharacter(Session& session, char c, const DownloadPacing& pacing);
+    bool endLine(Session& session, const DownloadPacing& pacing);
 
     CTtyEdit& terminal_;
     QWidget* dialogParent_;

@@ -53,9 +53,15 @@ TEST_F(InterpreterBootstrapTest, LoadsMonitorProgramAndInterpreterThenStartsIt) 
     EXPECT_EQ(memory.at(0x2001), 0xBB);
     EXPECT_TRUE(boardReceived("g"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return board.mode() == boardsim::Mode::Interpreter; }));
-    EXPECT_TRUE(terminalText().startsWith(
-        "Bootstrapping...  OK\nDownloading the DRUVO interpreter. Please wait...  OK\n"
-        "Type \"help\" for instructions...\n"));
+    // The progress texts in order; the board's own traffic (its monitor's
+    // banner) may show between them.
+    const QString text = terminalText();
+    const qsizetype downloading =
+        text.indexOf("Downloading the DRUVO interpreter. Please wait...  ");
+    EXPECT_TRUE(text.startsWith("Bootstrapping...  OK\n")) << text.toStdString();
+    EXPECT_GT(downloading, 0) << text.toStdString();
+    EXPECT_GT(text.indexOf("OK\nType \"help\" for instructions...\n"), downloading)
+        << text.toStdString();
 }
 
 TEST_F(InterpreterBootstrapTest, AFailedHandshakeAsksForAReset) {
