@@ -9,7 +9,9 @@ line longer), with CR LF line ends, statements, functions, operators, string
 literals, comments and an occasional tab. The same megabytes and seed always
 give the same bytes.
 """
+import os
 import random
+import subprocess
 import sys
 
 VARIABLES = ["A", "B", "C", "I", "J", "K", "N", "X", "Y", "Z", "T1", "V2", "CNT", "SUM"]
@@ -59,6 +61,18 @@ def statement(rng, number):
         return "%s = LEFT$(%s,%d) ' %s" % (rng.choice(STRINGS), rng.choice(STRINGS),
                                           rng.randint(1, 9), rng.choice(WORDS).lower())
     return "GOTO %d" % (rng.randint(1, 999) * 10)
+
+
+def generated_file(megabytes, seed, folder):
+    """Path of the generated text in folder, generating it once per size and seed."""
+    path = os.path.join(folder, "basic_%smb_seed%d.bas" % (megabytes, seed))
+    if not os.path.exists(path):
+        os.makedirs(folder, exist_ok=True)
+        with open(path + ".tmp", "wb") as out:
+            subprocess.run([sys.executable, os.path.abspath(__file__), str(megabytes), str(seed)],
+                           stdout=out, check=True)
+        os.replace(path + ".tmp", path)
+    return path
 
 
 def main():

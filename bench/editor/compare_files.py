@@ -19,16 +19,8 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SEED = 1
-
-
-def text_file(megabytes):
-    path = "/tmp/torvik-bench-%dmb-seed%d.bas" % (megabytes, SEED)
-    if not os.path.exists(path):
-        with open(path + ".part", "wb") as out:
-            subprocess.run([sys.executable, os.path.join(HERE, "..", "gen_basic.py"),
-                            str(megabytes), str(SEED)], stdout=out, check=True)
-        os.rename(path + ".part", path)
-    return path
+sys.path.insert(0, os.path.join(HERE, ".."))
+from gen_basic import generated_file  # noqa: E402
 
 
 def run(argv):
@@ -61,7 +53,7 @@ def main():
     print("%-5s %-14s %10s %10s %12s" % ("MB", "what", "MB/s cold", "MB/s warm", "peak kB/MB"))
     names = {"loop": "minimal loop", "load": "LoadFile", "save": "SaveFile"}
     for megabytes in sizes:
-        path = text_file(megabytes)
+        path = generated_file(megabytes, SEED, "/tmp")
         size_mb = os.path.getsize(path) / 1e6
         vim = [run(["vim", "-es", "-c", "q", path]) for _ in range(3)]
         rows = [("vim -es -c q", size_mb / min(v[1] for v in vim), None,

@@ -26,17 +26,8 @@ import time
 
 PATTERNS = ["GOSUB", "[0-9]+ PRINT", "GOTO|GOSUB", "^10"]
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
-
-
-def generate(megabytes, seed, folder):
-    path = os.path.join(folder, "basic_%dmb_seed%d.bas" % (megabytes, seed))
-    if not os.path.exists(path):
-        os.makedirs(folder, exist_ok=True)
-        with open(path + ".tmp", "wb") as out:
-            subprocess.run([sys.executable, os.path.join(ROOT, "bench", "gen_basic.py"),
-                            str(megabytes), str(seed)], stdout=out, check=True)
-        os.replace(path + ".tmp", path)
-    return path
+sys.path.insert(0, os.path.join(ROOT, "bench"))
+from gen_basic import generated_file  # noqa: E402
 
 
 def build(folder):
@@ -109,7 +100,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "bench-search"))
     args = parser.parse_args()
 
-    path = generate(args.megabytes, args.seed, os.path.join(args.build, "data"))
+    path = generated_file(args.megabytes, args.seed, os.path.join(args.build, "data"))
     binary = build(args.build)
     size = os.path.getsize(path)
     rows = engine_rows(binary, path)
