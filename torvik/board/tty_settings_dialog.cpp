@@ -137,6 +137,24 @@ void DlgTtySettings::rememberTypedDevice() {
 
 namespace {
 
+void warn(QWidget* dialog, const QString& text) {
+    UserPrompts::current().ask(
+        dialog, {text, QStringLiteral("Torvik"), QMessageBox::Ok, QMessageBox::Warning});
+}
+
+// Reads a list's selection as its 1-based position. A stored setting outside
+// the list leaves it without a selection: that is refused (with `message`,
+// focus on the list) rather than read as 0, which names no port or rate.
+bool readSelection(QWidget* dialog, QComboBox* list, const QString& message, int* value) {
+    if (list->currentIndex() >= 0) {
+        *value = list->currentIndex() + 1;
+        return true;
+    }
+    warn(dialog, message);
+    list->setFocus();
+    return false;
+}
+
 // Reads a delay field as an unsigned number within 0..max; on failure shows
 // the range message and puts the focus on the field.
 bool readDelay(QWidget* dialog, UpDownEdit* field, unsigned max, unsigned* value) {
@@ -149,8 +167,7 @@ bool readDelay(QWidget* dialog, UpDownEdit* field, unsigned max, unsigned* value
     const QString text = ok || !field->text().isEmpty()
                              ? QStringLiteral("Please enter an integer between 0 and %1.").arg(max)
                              : QStringLiteral("Please enter an unsigned integer.");
-    UserPrompts::current().ask(
-        dialog, {text, QStringLiteral("Torvik"), QMessageBox::Ok, QMessageBox::Warning});
+    warn(dialog, text);
     field->lineEdit()->setFocus();
     field->lineEdit()->selectAll();
     return false;
@@ -159,10 +176,11 @@ bool readDelay(QWidget* dialog, UpDownEdit* field, unsigned max, unsigned* value
 }  // namespace
 
 bool DlgTtySettings::storeControls() {
-    port = portList_->currentIndex() + 1;
-    baudCode = baudList_->currentIndex() + 1;
     waitFlag = waitCheck_->isChecked() ? 1 : 0;
-    return readDelay(this, charDelayEdit_, kMaxDelay, &charDelay) &&
+    return readSelection(this, portList_, QStringLiteral("Please select a port."), &port) &&
+           readSelection(this, baudList_, QStringLiteral("Please select a baud rate."),
+                         &baudCode) &&
+           readDelay(this, charDelayEdit_, kMaxDelay, &charDelay) &&
            readDelay(this, lineDelayEdit_, kMaxDelay, &lineDelay);
 }
 

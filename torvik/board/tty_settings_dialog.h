@@ -33,8 +33,9 @@ class DlgTtySettings : public QDialog {
 
     // Fills the controls from the values (also done by exec()).
     void loadControls();
-    // Reads and checks the controls as OK does; false (with the range
-    // message, focus on the field) when a delay is out of range.
+    // Reads and checks the controls as OK does; false (with a message, focus
+    // on the control) when the port or baud list has no selection or a
+    // delay is out of range.
     bool storeControls();
 
     int exec() override;

@@ -60,29 +60,35 @@ TEST_F(TtySettingsDialogTest, DefaultValuesAreShown) {
     EXPECT_TRUE(availableOnlyDisabled);
 }
 
-struct DelayCase {
+struct OkCase {
     const char* name;
     const char* charDelay;
     const char* lineDelay;
     bool accepted;
     const char* message;  // shown when refused
+    int portIndex = 0;    // -1: no port selected, as for a stored port of 5
+    int baudIndex = 5;    // -1: no rate selected, as for a stored literal rate
 };
 
-TEST_F(TtySettingsDialogTest, OkChecksBothDelaysAgainstZeroTo1000) {
-    const DelayCase cases[] = {
+TEST_F(TtySettingsDialogTest, OkRefusesMissingSelectionsAndDelaysOutside0To1000) {
+    const OkCase cases[] = {
         {"char delay above its arrows' range", "500", "10", true, ""},
         {"both at the limits", "0", "1000", true, ""},
         {"line delay 1001", "1", "1001", false, "Please enter an integer between 0 and 1000."},
         {"char delay 1001", "1001", "1", false, "Please enter an integer between 0 and 1000."},
         {"empty field", "", "1", false, "Please enter an unsigned integer."},
         {"huge number", "99999999999", "1", false, "Please enter an integer between 0 and 1000."},
+        {"no port selected", "1", "10", false, "Please select a port.", -1, 5},
+        {"no baud rate selected", "1", "10", false, "Please select a baud rate.", 0, -1},
     };
-    for (const DelayCase& c : cases) {
+    for (const OkCase& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.asked.clear();
         DlgTtySettings dialog;
         dialog.loadControls();
         dialog.setResult(QDialog::Rejected);
+        control<QComboBox>(dialog, "portList")->setCurrentIndex(c.portIndex);
+        control<QComboBox>(dialog, "baudList")->setCurrentIndex(c.baudIndex);
         control<UpDownEdit>(dialog, "charDelay")->setText(c.charDelay);
         control<UpDownEdit>(dialog, "lineDelay")->setText(c.lineDelay);
         dialog.accept();
@@ -117,9 +123,8 @@ TEST_F(TtySettingsDialogTest, StoredValuesOutsideTheListsSelectNothing) {
     dialog.loadControls();
     EXPECT_EQ(control<QComboBox>(dialog, "portList")->currentIndex(), -1);
     EXPECT_EQ(control<QComboBox>(dialog, "baudList")->currentIndex(), -1);
-    ASSERT_TRUE(dialog.storeControls());
-    EXPECT_EQ(dialog.port, 0);
-    EXPECT_EQ(dialog.baudCode, 0);
+    EXPECT_FALSE(dialog.storeControls()) << "no port or rate must not come back as code 0";
+    EXPECT_EQ(dialog.port, 5);
 }
 
 TEST_F(TtySettingsDialogTest, ArrowsStepWithinTheirRange) {
