@@ -58,6 +58,11 @@ TEST_F(TtyDockingBarTest, EachKeySendsItsBytesOnce) {
     cut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     frame->addAction(cut);
     QSignalSpy cutTriggered(cut, &QAction::triggered);
+    // Alt combinations are not for the board: they reach the menu mnemonics.
+    auto* menu = new QAction(QStringLiteral("Operations"), frame.get());
+    menu->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
+    frame->addAction(menu);
+    QSignalSpy menuTriggered(menu, &QAction::triggered);
     frame->activateWindow();
     tty.terminal()->setFocus();
 
@@ -70,6 +75,7 @@ TEST_F(TtyDockingBarTest, EachKeySendsItsBytesOnce) {
         {"Escape without a download", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
         {"Ctrl+G", Qt::Key_G, Qt::ControlModifier, "\x07"},
         {"arrow keys stay local", Qt::Key_Left, Qt::NoModifier, ""},
+        {"Alt+O sends nothing", Qt::Key_O, Qt::AltModifier, ""},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,6 +86,7 @@ TEST_F(TtyDockingBarTest, EachKeySendsItsBytesOnce) {
         EXPECT_EQ(board.received(), c.sent + "z");
     }
     EXPECT_EQ(cutTriggered.count(), 0);
+    EXPECT_EQ(menuTriggered.count(), 1);
 }
 
 TEST_F(TtyDockingBarTest, TypedLettersGoOutAsTheirCodePageBytes) {
