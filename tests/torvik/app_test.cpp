@@ -4,6 +4,7 @@
 #include "edit_profile.h"
 #include "main_frame.h"
 #include "menu_bar.h"
+#include "pictures.h"
 #include "profile.h"
 #include "recent_file_list.h"
 #include "resource_ids.h"
@@ -155,6 +156,11 @@ TEST_F(ShellTest, SplashTakesTheFirstKeyAndThenGoes) {
     CSplashWnd::ShowSplash(&edit);
     ASSERT_NE(CSplashWnd::current(), nullptr);
     EXPECT_EQ(CSplashWnd::current()->size(), QSize(516, 310));
+    const auto rgb = [](const QImage& image) {
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    EXPECT_EQ(rgb(CSplashWnd::current()->grab().toImage()), rgb(res::splashPicture().toImage()))
+        << "the splash shows its picture";
     QTest::keyClick(&edit, Qt::Key_A);
     settle();
     EXPECT_EQ(CSplashWnd::current(), nullptr);
