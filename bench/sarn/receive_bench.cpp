@@ -4,7 +4,8 @@
 //  1. throughput: the board side writes a block as fast as the line takes
 //     it; the client drains the ring on every notification. The limit is a
 //     plain poll() + read(80) loop on the same pseudo-terminal (the library
-//     reads 80-byte chunks, so that loop is what it can reach);
+//     reads 80-byte chunks, so that loop is what it can reach), with the
+//     context switches per MB of both;
 //  2. idle cost: CPU time and context switches of the process over a
 //     connected, silent period (no polling loop means both stay near zero);
 //  3. latency: from a byte written at the board side to the client's
@@ -70,6 +71,13 @@ double processCpuMs() {
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
+// Voluntary and involuntary context switches of every thread so far.
+long processSwitches() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_nvcsw + usage.ru_nivcsw;
+}
+
 double threadCpuMs() {
     timespec t{};
     ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -106,12 +114,13 @@ struct Throughput {
     double mbps;
     double receiveCpuUsPerKB;  // CPU of every thread but the writer, per KiB received
     std::size_t lost;
+    double switchesPerMB;  // context switches of the whole process per MB received
 };
 
 Throughput figures(std::size_t received, std::size_t total, double elapsedSeconds,
-                   double receiveCpuMs) {
+                   double receiveCpuMs, long switches) {
     return {received / elapsedSeconds / 1e6, receiveCpuMs * 1e3 / (received / 1024.0),
-            total - received};
+            total - received, switches / (received / 1e6)};
 }
 
 // The limit: poll() and read(80) on the slave until every byte came.
@@ -123,6 +132,7 @@ Throughput plainLoop(std::size_t total) {
     configure.configure(115200);
     configure.close();
     double cpuBefore = processCpuMs();
+    long switchesBefore = processSwitches();
     Writer writer(pty.master, total);
     Clock::time_point start = Clock::now();
     std::size_t received = 0;
@@ -137,7 +147,8 @@ Throughput plainLoop(std::size_t total) {
     double elapsed = seconds(Clock::now() - start);
     double writerCpu = writer.join();
     ::close(fd);
-    return figures(received, total, elapsed, processCpuMs() - cpuBefore - writerCpu);
+    return figures(received, total, elapsed, processCpuMs() - cpuBefore - writerCpu,
+                   processSwitches() - switchesBefore);
 }
 
 struct Drain {
@@ -177,6 +188,7 @@ Throughput library(std::size_t total) {
         std::exit(1);
     }
     double cpuBefore = processCpuMs();
+    long switchesBefore = processSwitches();
     Writer writer(pty.master, total);
     Clock::time_point start = Clock::now();
     drain.last = start;
@@ -189,9 +201,10 @@ Throughput library(std::size_t total) {
     double elapsed = seconds(drain.last - start);
     double writerCpu = writer.join();
     double receiveCpu = processCpuMs() - cpuBefore - writerCpu;
+    long switches = processSwitches() - switchesBefore;
     SarnDisconnect();
     tvk::unregisterWindow(window);
-    return figures(drain.received, total, elapsed, receiveCpu);
+    return figures(drain.received, total, elapsed, receiveCpu, switches);
 }
 
 struct IdleFigures {
@@ -291,7 +304,8 @@ int main(int argc, char** argv) {
     int samples = argument(argc, argv, 3, 2000);
 
     // The machine may be shared: alternate the two, report the medians.
-    std::vector<double> plainMBps, libraryMBps, plainCpu, libraryCpu;
+    std::vector<double> plainMBps, libraryMBps, plainCpu, libraryCpu, plainSwitches,
+        librarySwitches;
     std::size_t lost = 0;
     for (int round = 0; round < kRounds; ++round) {
         Throughput p = plainLoop(total);
@@ -300,6 +314,8 @@ int main(int argc, char** argv) {
         plainCpu.push_back(p.receiveCpuUsPerKB);
         libraryMBps.push_back(l.mbps);
         libraryCpu.push_back(l.receiveCpuUsPerKB);
+        plainSwitches.push_back(p.switchesPerMB);
+        librarySwitches.push_back(l.switchesPerMB);
         lost += l.lost;
     }
     double plain = median(plainMBps), lib = median(libraryMBps);
@@ -309,6 +325,8 @@ int main(int argc, char** argv) {
         kRounds, lib, plain, lib / plain, lost, total * kRounds);
     std::printf("receiving CPU per KiB: library %.2f us, plain loop %.2f us, ratio %.2f\n",
                 median(libraryCpu), median(plainCpu), median(plainCpu) / median(libraryCpu));
+    std::printf("context switches per MB (all threads): library %.0f, plain loop %.0f\n",
+                median(librarySwitches), median(plainSwitches));
 
     IdleFigures idle = idleCost(idleSeconds);
     std::printf("idle %d s connected: %.1f ms CPU, %ld context switches of the library's thread\n",

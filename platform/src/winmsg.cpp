@@ -61,14 +61,25 @@ std::optional<Window> findWindow(Registry& r, WindowHandle window) {
     return it->second;
 }
 
-std::optional<Message> takeMessage(Registry& r) {
+struct Delivery {
+    Message message;
+    std::optional<Window> window;  // empty when the window went away meanwhile
+};
+
+// Takes this thread's next message and looks up its window under one hold
+// of the mutex: the receive thread posts under the same mutex, so every
+// extra hold here is a chance to make it wait.
+std::optional<Delivery> takeMessage(Registry& r) {
     std::lock_guard lock(r.mutex);
     auto it = r.queues.find(std::this_thread::get_id());
     if (it == r.queues.end() || it->second.messages.empty())
         return std::nullopt;
-    Message m = it->second.messages.front();
+    Delivery d{it->second.messages.front(), std::nullopt};
     it->second.messages.pop_front();
-    return m;
+    auto w = r.windows.find(d.message.window);
+    if (w != r.windows.end())
+        d.window = w->second;
+    return d;
 }
 
 // Posts inside a PostBatch of this thread: the windows whose wake-up waits
@@ -172,11 +183,14 @@ std::intptr_t sendMessage(WindowHandle window, unsigned int message, std::uintpt
 
 bool dispatchOne() {
     Registry& r = registry();
-    std::optional<Message> m = takeMessage(r);
-    if (!m)
+    std::optional<Delivery> d = takeMessage(r);
+    if (!d)
         return false;
     // A window that went away in the meantime loses its message.
-    sendMessage(m->window, m->message, m->wparam, m->lparam);
+    if (d->window) {
+        const Message& m = d->message;
+        d->window->handler(d->window->context, m.window, m.message, m.wparam, m.lparam);
+    }
     return true;
 }
 

@@ -22,20 +22,19 @@ unsigned char ring[kRingSize];
 std::atomic<std::size_t> readIndex{0};
 std::atomic<std::size_t> writeIndex{0};
 
-std::size_t next(std::size_t index) {
-    return (index + 1) % kRingSize;
+std::size_t unread(std::size_t read, std::size_t write) {
+    return (write + kRingSize - read) % kRingSize;
 }
 
 // Takes bytes; the ring lock must be held.
 std::size_t takeLocked(unsigned char* buffer, std::size_t size) {
     std::size_t read = readIndex.load(std::memory_order_relaxed);
     std::size_t write = writeIndex.load(std::memory_order_acquire);
-    std::size_t count = 0;
-    while (count < size && read != write) {
-        buffer[count++] = ring[read];
-        read = next(read);
-    }
-    readIndex.store(read, std::memory_order_release);
+    std::size_t count = std::min(size, unread(read, write));
+    std::size_t first = std::min(count, kRingSize - read);
+    std::memcpy(buffer, ring + read, first);
+    std::memcpy(buffer + first, ring, count - first);
+    readIndex.store((read + count) % kRingSize, std::memory_order_release);
     return count;
 }
 
@@ -46,9 +45,8 @@ bool ringEmpty() {
 }
 
 std::size_t ringLevel() {
-    std::size_t read = readIndex.load(std::memory_order_acquire);
-    std::size_t write = writeIndex.load(std::memory_order_acquire);
-    return (write + kRingSize - read) % kRingSize;
+    return unread(readIndex.load(std::memory_order_acquire),
+                  writeIndex.load(std::memory_order_acquire));
 }
 
 std::size_t ringTake(unsigned char* buffer, std::size_t size) {

@@ -71,11 +71,12 @@ void deliverChunk(const unsigned char* chunk, std::size_t count) {
 // Reads until the driver holds nothing more. The notifications of a burst
 // (still one per chunk) wake the client once per kChunksPerWake chunks
 // instead of once per chunk: a sleeping client costs a futex wake-up and two
-// context switches each time, more than the read itself. 32 chunks are 2560
-// bytes, well inside the ring's 16383. The last wake-up goes out as soon as
-// the burst ends, so a lone byte is not delayed.
+// context switches each time, more than the read itself. 64 chunks are 5120
+// bytes: more than a terminal's 4096-byte line buffer holds, so a burst
+// mostly costs one wake-up, and well inside the ring's 16383. The last
+// wake-up goes out as soon as the burst ends, so a lone byte is not delayed.
 void readWhileDataHeld() {
-    constexpr unsigned int kChunksPerWake = 32;
+    constexpr unsigned int kChunksPerWake = 64;
     tvk::PostBatch batch;
     unsigned char chunk[kChunkSize];
     unsigned int chunks = 0;
