@@ -106,8 +106,8 @@ TEST_F(ShellTest, CommandLineFileThatCannotBeOpenedEndsTheStart) {
     const QString missing = configDir_.filePath(QStringLiteral("missing.bas"));
     EXPECT_FALSE(
         app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash"), missing}));
-    ASSERT_FALSE(prompts_.asked.isEmpty());
-    EXPECT_TRUE(prompts_.asked.last().text.contains(QStringLiteral("missing.bas")));
+    ASSERT_FALSE(prompts_.asked.empty());
+    EXPECT_TRUE(prompts_.asked.back().text.contains(QStringLiteral("missing.bas")));
 }
 
 TEST_F(ShellTest, CommandLineOptions) {

@@ -124,7 +124,7 @@ TEST_F(ShellTest, StatusPromptsAndToolbarButtonsComeFromTheStringTable) {
 
 TEST_F(ShellTest, UpdateRulesWithoutConnection) {
     auto frame = createFrame();
-    ASSERT_FALSE(prompts_.asked.isEmpty()) << "the failed connect is reported";
+    ASSERT_FALSE(prompts_.asked.empty()) << "the failed connect is reported";
     openDocumentWindow(*frame);
     CommandRouter& router = frame->router();
     struct Case {
@@ -260,7 +260,7 @@ TEST_F(ShellTest, DefaultSettingsAnsweredNoChangesNothing) {
     prompts_.asked.clear();
     prompts_.answers = {QMessageBox::No};
     frame->router().execute(DefaultSettings);
-    ASSERT_EQ(prompts_.asked.size(), 1);
+    ASSERT_EQ(prompts_.asked.size(), 1u);
     EXPECT_EQ(prompts_.asked[0].caption, " Torvik : revert to default settings");
     EXPECT_TRUE(prompts_.asked[0].text.startsWith("This command will clear the following\n"));
     EXPECT_TRUE(prompts_.asked[0].text.endsWith("the program.\n\n Continue ?"));

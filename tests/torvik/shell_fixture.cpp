@@ -1,4 +1,4 @@
-// shell_fixture.cpp - store isolation, scripted prompts, the fake port.
+// shell_fixture.cpp - store isolation and the fake port.
 #include "shell_fixture.h"
 
 #include "main_frame.h"
@@ -16,11 +16,6 @@
 #include <QSettings>
 #include <QTextEdit>
 #include <cstdlib>
-
-QMessageBox::StandardButton ScriptedPrompts::ask(QWidget*, const Message& message) {
-    asked.append(message);
-    return answers.isEmpty() ? QMessageBox::Cancel : answers.takeFirst();
-}
 
 FakePort::FakePort() {
     char name[128] = {};
@@ -44,7 +39,6 @@ void ShellTest::SetUp() {
     qputenv("XDG_CONFIG_HOME", configDir_.path().toUtf8());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, configDir_.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configDir_.path());
-    UserPrompts::install(&prompts_);
     CSplashWnd::EnableSplash(false);
     useMissingPort();
 }
@@ -52,7 +46,6 @@ void ShellTest::SetUp() {
 void ShellTest::TearDown() {
     CSplashWnd::HideSplash();
     settle();
-    UserPrompts::install(nullptr);
 }
 
 void ShellTest::useMissingPort() {

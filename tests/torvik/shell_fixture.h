@@ -4,7 +4,7 @@
 // menus and the store.
 #pragma once
 
-#include "user_prompts.h"
+#include "scripted_prompts.h"
 
 #include <gtest/gtest.h>
 #include <QList>
@@ -15,19 +15,6 @@ class QMenu;
 class QSettings;
 class CMainFrame;
 class QMdiSubWindow;
-
-// Answers every question with the next scripted button (Cancel once the
-// script is used up) and remembers the questions.
-class ScriptedPrompts : public UserPrompts {
-  public:
-    QList<QMessageBox::StandardButton> answers;
-    QList<Message> asked;
-
-    QMessageBox::StandardButton ask(QWidget*, const Message& message) override;
-    QString openFileName(QWidget*, const FileRequest&) override { return {}; }
-    QString saveFileName(QWidget*, const FileRequest&) override { return {}; }
-    void beep(Beep) override {}
-};
 
 // COM1 as a pseudo-terminal: the TTY bar's connect succeeds on it.
 class FakePort {
@@ -52,7 +39,7 @@ class ShellTest : public ::testing::Test {
     std::unique_ptr<CMainFrame> createFrame();
 
     QTemporaryDir configDir_;
-    ScriptedPrompts prompts_;
+    gui_test::ScriptedPrompts prompts_;
 };
 
 // "title: item, item, -, submenu[ item ]" for each top-level menu.

@@ -56,7 +56,7 @@ class TtyFixture : public ::testing::Test {
                                5000);
     }
 
-    ScriptedPrompts prompts;
+    gui_test::ScriptedPrompts prompts;
     boardsim::BoardSim board;
     std::unique_ptr<QMainWindow> frame;
     TtyDockingBar* bar = nullptr;

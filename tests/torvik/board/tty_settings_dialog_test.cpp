@@ -31,7 +31,7 @@ class TtySettingsDialogTest : public ::testing::Test {
         return found;
     }
 
-    ScriptedPrompts prompts;
+    gui_test::ScriptedPrompts prompts;
 };
 
 TEST_F(TtySettingsDialogTest, DefaultValuesAreShown) {

@@ -1,5 +1,6 @@
 // scripted_prompts.h - UserPrompts that answer from a script and record
-// every question, so the tests can drive and check the message boxes.
+// every question, so the program's GUI tests can drive and check the message
+// boxes. Installed for its lifetime.
 #pragma once
 
 #include "user_prompts.h"
@@ -8,7 +9,7 @@
 #include <deque>
 #include <vector>
 
-namespace board_test {
+namespace gui_test {
 
 class ScriptedPrompts : public UserPrompts {
   public:
@@ -51,4 +52,4 @@ class ScriptedPrompts : public UserPrompts {
     }
 };
 
-}  // namespace board_test
+}  // namespace gui_test
