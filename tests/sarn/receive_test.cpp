@@ -26,7 +26,9 @@ TEST_F(LinkTest, RawCharactersAreNotifiedAndKeptForTheHost) {
     connect();
     board.send("hello board");
     EXPECT_EQ(collectRaw(11), "hello board");
-    EXPECT_GE(raw.count(kHostRawMsg), 1);
+    // The notification is posted after its bytes reach the ring, so the
+    // bytes can be taken before it arrives.
+    EXPECT_TRUE(pumpUntil([&] { return raw.count(kHostRawMsg) >= 1; }));
     EXPECT_EQ(raw.messages().size(), static_cast<std::size_t>(raw.count(kHostRawMsg)));
     // Only the raw channel is registered: nothing reaches the text block.
     EXPECT_EQ(takeText(), "");
