@@ -63,7 +63,9 @@ TEST_F(TtyDockingBarTest, EachKeySendsItsBytesOnce) {
     menu->setShortcut(QKeySequence(Qt::ALT | Qt::Key_O));
     frame->addAction(menu);
     QSignalSpy menuTriggered(menu, &QAction::triggered);
+    // Shortcuts only fire in the active window; activation is asynchronous.
     frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     tty.terminal()->setFocus();
 
     const KeyCase cases[] = {
