@@ -169,13 +169,16 @@ TEST_F(LinkTest, UnregisteredTextWindowGetsNothing) {
     connect();
     board.send("one");
     EXPECT_EQ(collectText(3), "one");
+    // The text notification is queued before its text can be taken.
+    pumpPending();
+    text.clear();
     SarnRegisterCharNotifyWindow(0);
     RecordingWindow raw;  // keeps the bytes visible so we know they came
     SarnRegisterRawCharNotifyWindow(raw.id());
     board.send("two");
     EXPECT_EQ(collectRaw(3), "two");
-    text.clear();
-    pumpPending();
+    // The raw notification goes out after the text channel had its turn.
+    ASSERT_TRUE(pumpUntil([&] { return raw.count(SARN_DEFAULT_RAW_CHAR_MSG) > 0; }));
     EXPECT_TRUE(text.messages().empty());
     EXPECT_EQ(takeText(), "");
 }
