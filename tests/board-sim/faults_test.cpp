@@ -85,6 +85,11 @@ struct LoaderFaultCase {
     std::string answers;  // to 0x00, script, monitor, then three records
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LoaderFaultCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class LoaderFaultTest : public FaultTest, public ::testing::WithParamInterface<LoaderFaultCase> {};
 
 TEST_P(LoaderFaultTest, WithholdsItsAnswer) {

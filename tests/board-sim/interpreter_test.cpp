@@ -20,6 +20,11 @@ struct InterpreterCase {
     std::map<int, std::string> program;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const InterpreterCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class InterpreterTest : public ::testing::TestWithParam<InterpreterCase> {};
 
 TEST_P(InterpreterTest, AnswersAndStoresLines) {

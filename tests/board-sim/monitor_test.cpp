@@ -105,6 +105,11 @@ struct RecordCase {
     std::size_t checksum_failures;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RecordCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class RecordTest : public MonitorTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(RecordTest, DecodesIntoMemory) {
