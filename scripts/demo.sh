@@ -8,7 +8,9 @@
 #
 # The demo keeps its own settings store (a fresh one each run), so your own
 # Torvik settings are neither used nor changed.
-#   scripts/demo.sh [file.bas]     (default: opens data/sample.bas)
+#   scripts/demo.sh [file.bas]     (default: data/sample.bas)
+# The file is handed to torvik as on any command line; until the editor
+# window exists it only lands on the recent-file list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
