@@ -50,7 +50,9 @@ std::size_t ringLevel() {
 }
 
 std::size_t ringTake(unsigned char* buffer, std::size_t size) {
-    if (!buffer || size == 0)
+    // A client drains until it gets 0, so most calls find the ring empty:
+    // they answer without the lock the receive thread writes under.
+    if (!buffer || size == 0 || ringEmpty())
         return 0;
     BoundedLock lock(ringLock());
     return lock.owns() ? takeLocked(buffer, size) : 0;
