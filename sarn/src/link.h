@@ -118,6 +118,10 @@ std::uint64_t receiveActivity();
 // Blocks until receiveActivity() differs from seen or maxMs passed. Pumping
 // loops call it when there was nothing to pump, so they do not spin.
 void awaitReceiveActivity(std::uint64_t seen, int maxMs);
+// Like awaitReceiveActivity, but polls the counter for at most maxMicros
+// instead of sleeping. True when it moved. It does not yield in between:
+// on a machine with every core busy, yielding made replies slower.
+bool spinForReceiveActivity(std::uint64_t seen, int maxMicros);
 
 // ---- Hex message queue storage -------------------------------------------
 // All of these must be called with the text lock held.

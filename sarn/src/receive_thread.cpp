@@ -7,6 +7,7 @@
  * waiting for that wake-up only, never spinning.
  */
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <thread>
 
@@ -122,6 +123,15 @@ void awaitReceiveActivity(std::uint64_t seen, int maxMs) {
     activityArrived.wait_for(lock, std::chrono::milliseconds(maxMs > 0 ? maxMs : 0),
                              [&] { return activity.load() != seen; });
     activityWaiters.fetch_sub(1);
+}
+
+bool spinForReceiveActivity(std::uint64_t seen, int maxMicros) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(maxMicros);
+    do {
+        if (activity.load(std::memory_order_acquire) != seen)
+            return true;
+    } while (std::chrono::steady_clock::now() < end);
+    return false;
 }
 
 bool startReceiveThread() {

@@ -6,9 +6,13 @@
  * ring for it; each byte the wait takes is lost to the other channels. When
  * there is neither a byte nor a message, the wait sleeps until the receive
  * thread delivers the next chunk (at most kIdleSliceMs, so that messages
- * posted meanwhile are still handled promptly) instead of spinning.
+ * posted meanwhile are still handled promptly); only its first idle pass
+ * may poll briefly for a quick reply.
  */
+#include <algorithm>
 #include <cstdint>
+
+#include <sys/resource.h>
 
 #include "link.h"
 #include "platform/clock.h"
@@ -19,6 +23,51 @@ namespace sarn {
 namespace {
 
 constexpr int kIdleSliceMs = 2;
+// A board on a fast link answers a request within some tens of
+// microseconds. Sleeping on the receive thread's signal costs a wake-up of
+// the sleeping thread that takes about as long again, so the first idle
+// pass of a wait polls for a short while before it sleeps; later passes
+// sleep at once, so a long wait for a quiet line costs no CPU.
+constexpr int kReplySpinMicros = 50;
+
+// Polling only pays while replies come that fast and a core is spare: on a
+// machine whose cores are all busy the polling thread takes CPU from the
+// very threads that carry the reply. A poll that saw nothing, or during
+// which the scheduler had to switch this thread out for someone else, makes
+// the next 1, 3, 7 ... 63 waits sleep at once; a clean poll that catches a
+// reply restores it.
+class ReplySpinner {
+  public:
+    void awaitFirst(std::uint64_t seen) {
+        if (skips_ > 0) {
+            --skips_;
+            awaitReceiveActivity(seen, kIdleSliceMs);
+            return;
+        }
+        long switchesBefore = involuntarySwitches();
+        bool caught = spinForReceiveActivity(seen, kReplySpinMicros);
+        if (caught && involuntarySwitches() == switchesBefore) {
+            misses_ = 0;
+        } else {
+            misses_ = std::min(misses_ + 1, kMaxMisses);
+            skips_ = (1 << misses_) - 1;
+        }
+    }
+
+  private:
+    static constexpr int kMaxMisses = 6;
+
+    static long involuntarySwitches() {
+        rusage usage{};
+        ::getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_nivcsw;
+    }
+
+    int misses_ = 0;
+    int skips_ = 0;
+};
+
+thread_local ReplySpinner replySpinner;
 
 bool timedOut(std::uint64_t start, int timeoutMs) {
     return static_cast<std::int64_t>(tvk::tickMs() - start) > timeoutMs;
@@ -26,15 +75,21 @@ bool timedOut(std::uint64_t start, int timeoutMs) {
 
 // Waits until the ring holds a byte (true) or the time-out passed (false).
 bool awaitRingByte(std::uint64_t start, int timeoutMs) {
-    for (;;) {
+    for (bool spun = false;;) {
         std::uint64_t seen = receiveActivity();
         bool pumped = pumpOneMessage();
         if (!ringEmpty())
             return true;
         if (timedOut(start, timeoutMs))
             return false;
-        if (!pumped)
+        if (pumped)
+            continue;
+        if (!spun) {
+            spun = true;
+            replySpinner.awaitFirst(seen);
+        } else {
             awaitReceiveActivity(seen, kIdleSliceMs);
+        }
     }
 }
 

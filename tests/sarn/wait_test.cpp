@@ -1,5 +1,6 @@
 // wait_test.cpp - waiting for an expected byte: success, time-out, the bytes
 // it consumes and the reader hold it keeps.
+#include <ctime>
 #include <string>
 
 #include "link_fixture.h"
@@ -20,11 +21,21 @@ TEST_F(LinkTest, WaitForSeesTheByteAndConsumesWhatCameBefore) {
     EXPECT_EQ(collectRaw(4), "rest");
 }
 
+double threadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The wait on a quiet line sleeps: it may poll briefly for a quick reply,
+// but not for the whole time-out.
 TEST_F(LinkTest, WaitForTimesOutWhenTheByteNeverComes) {
     connect();
     std::uint64_t start = tvk::tickMs();
+    double cpuBefore = threadCpuMs();
     EXPECT_EQ(SarnWaitFor('>', 0, 200), 1);
     EXPECT_GE(tvk::tickMs() - start, 200u);
+    EXPECT_LT(threadCpuMs() - cpuBefore, 50.0);
 }
 
 TEST(LinkWithoutBoard, WaitForTimesOutWhenDisconnected) {
