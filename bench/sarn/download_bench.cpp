@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,6 +27,7 @@
 #include "board_sim.h"
 #include "hex_files.h"
 #include "platform/serial.h"
+#include "platform/winmsg.h"
 #include "sarn.h"
 
 namespace {
@@ -150,7 +152,18 @@ double timeLibrary(Download download, const std::string& path) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+std::intptr_t ignoreMessage(void*, tvk::WindowHandle, unsigned int, std::uintptr_t,
+                            std::intptr_t) {
+    return 0;
+}
+
+// A raw-character window keeps received bytes in the ring until a wait
+// takes them; without one the library drops them, and an answer that came
+// before its wait began (a busy machine can delay the caller that long)
+// would be lost.
 void enterMonitor() {
+    static const tvk::WindowHandle keeper = tvk::registerWindow(ignoreMessage, nullptr);
+    SarnRegisterRawCharNotifyWindow(keeper);
     if (SarnConnect() != 1)
         std::exit(1);
     SarnSendChar(0);
@@ -159,6 +172,7 @@ void enterMonitor() {
     up = up && SarnWaitFor('#', 0, 2000) == 0;
     SarnSendChar('m');
     up = up && SarnWaitFor('>', 0, 2000) == 0;
+    SarnRegisterRawCharNotifyWindow(0);
     if (!up) {
         std::fprintf(stderr, "the board did not reach its monitor\n");
         std::exit(1);
