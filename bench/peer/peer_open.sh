@@ -9,13 +9,18 @@
 #   bench/peer/peer_open.sh [--runs N] [--timeout S] [--programs "torvik kate ..."]
 #                           [--torvik PATH] [--out DIR]
 #
+# Torvik is build/release/bin/torvik (else build/asan/bin/torvik), started
+# as scripts/demo.sh starts it: in data/ (the program directory, holding
+# bas.kwd) with the simulated board beside it on COM1; without a port it
+# stops at a message box before its window shows.
 # Installs the peers and what the probe needs from Debian when missing.
 # The generated text, the probe, each run's probe line (runs.txt) and the
 # grab that first held text (shots/*.ppm) are kept in --out
 # (default /tmp/torvik-peer-open). Each run starts with fresh settings
 # (HOME and the XDG folders); caches are kept per program across runs.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+self=$(realpath "$0")
+cd "$(dirname "$self")/../.."
 root=$PWD
 
 runs=3
@@ -30,7 +35,7 @@ while (($#)); do
     --programs) programs=$2 ;;
     --torvik) torvik=$2 ;;
     --out) out=$2 ;;
-    *) sed -n '2,16s/^# \{0,1\}//p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,20s/^# \{0,1\}//p' "$self" >&2; exit 2 ;;
   esac
   shift 2
 done
@@ -130,8 +135,9 @@ field() {  # field KEY LINE
   sed -n "s/.*\\b$1=\\([^ ]*\\).*/\\1/p" <<<"$2"
 }
 
-median() {  # of the numbers on standard input, "-" when there are none
-  sort -n | awk '{v[NR] = $1} END {if (!NR) print "-"; else print (NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2)}'
+median() {  # of the numbers on standard input, rounded; "-" when there are none
+  sort -n | awk '{v[NR] = $1}
+    END {if (!NR) print "-"; else printf "%.0f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
 }
 
 declare -A empty_line not_measured

@@ -25,7 +25,10 @@
  * or without text the first such moment once the window was shown; "-"
  * when none), hwm_kb (the peak resident memory of the program and every
  * process it started, each process's VmHWM summed) and end (idle: text
- * shown and then idle; no-text: given up after --linger; exited; timeout).
+ * shown and then idle; no-text: given up after --linger; exited; timeout),
+ * grabs (how many grabs were judged) and probe_cpu_ms (the probe's own
+ * CPU time: grabbing, judging and reading /proc, which the program shared
+ * the machine with).
  *
  * How it watches:
  * - Every top-level window is redirected off-screen (Composite), so a grab
@@ -67,6 +70,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -301,8 +305,12 @@ static Window findWindow(Display* display, XWindowAttributes* attributes) {
     return best;
 }
 
+static const uint32_t* imageRow(const XImage* image, int y) {
+    return (const uint32_t*)(image->data + (long)y * image->bytes_per_line);
+}
+
 static uint32_t pixelAt(const XImage* image, int x, int y) {
-    return *(const uint32_t*)(image->data + (long)y * image->bytes_per_line + x * 4) & 0xffffff;
+    return imageRow(image, y)[x] & 0xffffff;
 }
 
 static int colourDistance(uint32_t a, uint32_t b) {
@@ -339,24 +347,36 @@ static uint32_t backgroundColour(const XImage* image) {
 }
 
 /* Marks the pixels of the straight runs of one colour longer than a glyph
- * makes, across (dx = 1) or down (dy = 1) the region: borders, rules,
- * margins, panels, scroll bars, a highlighted line. */
-static void markLongRuns(const XImage* image, unsigned char* mask, int dx, int dy) {
-    const int lines = dx ? image->height : image->width;
-    const int length = dx ? image->width : image->height;
-    for (int line = 0; line < lines; ++line) {
-        const int x0 = dx ? 0 : line, y0 = dx ? line : 0;
-        for (int start = 0; start < length;) {
-            const uint32_t colour = pixelAt(image, x0 + start * dx, y0 + start * dy);
+ * makes, across and down the region: borders, rules, margins, panels,
+ * scroll bars, a highlighted line. Both passes read the image row by row;
+ * the one down keeps each column's current run. */
+static void markLongRuns(const XImage* image, unsigned char* mask) {
+    const int w = image->width, h = image->height;
+    uint32_t* runColour = malloc(sizeof(uint32_t) * (size_t)w);
+    int* runStart = calloc((size_t)w, sizeof(int));
+    for (int y = 0; y <= h; ++y) {
+        const uint32_t* row = y < h ? imageRow(image, y) : NULL;
+        for (int start = 0; row && start < w;) {
             int end = start + 1;
-            while (end < length && pixelAt(image, x0 + end * dx, y0 + end * dy) == colour)
+            while (end < w && ((row[end] ^ row[start]) & 0xffffff) == 0)
                 ++end;
             if (end - start >= kLongRun)
-                for (int i = start; i < end; ++i)
-                    mask[(long)(y0 + i * dy) * image->width + x0 + i * dx] = 1;
+                memset(mask + (long)y * w + start, 1, (size_t)(end - start));
             start = end;
         }
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row ? row[x] & 0xffffff : ~0u;
+            if (y > 0 && p == runColour[x])
+                continue;
+            if (y - runStart[x] >= kLongRun)
+                for (int i = runStart[x]; i < y; ++i)
+                    mask[(long)i * w + x] = 1;
+            runColour[x] = p;
+            runStart[x] = y;
+        }
     }
+    free(runColour);
+    free(runStart);
 }
 
 typedef struct {
@@ -368,10 +388,11 @@ static int findBands(const XImage* image, const unsigned char* mask, Band* bands
     const uint32_t background = backgroundColour(image);
     int count = 0, open = 0;
     for (int y = 0; y < image->height; ++y) {
+        const uint32_t* row = imageRow(image, y);
+        const unsigned char* masked = mask + (long)y * image->width;
         int ink = 0, left = image->width, right = -1;
         for (int x = 0; x < image->width; ++x) {
-            if (mask[(long)y * image->width + x] ||
-                colourDistance(pixelAt(image, x, y), background) <= kInkDistance)
+            if (masked[x] || colourDistance(row[x] & 0xffffff, background) <= kInkDistance)
                 continue;
             ++ink;
             left = x < left ? x : left;
@@ -419,8 +440,7 @@ static int commonPitch(const Band* bands, int count) {
 static int countTextRows(const XImage* image) {
     unsigned char* mask = calloc((size_t)image->width * image->height, 1);
     Band* bands = calloc((size_t)image->height, sizeof *bands);
-    markLongRuns(image, mask, 1, 0);
-    markLongRuns(image, mask, 0, 1);
+    markLongRuns(image, mask);
     const int count = findBands(image, mask, bands);
     int textCount = 0;
     for (int i = 0; i < count; ++i)
@@ -494,6 +514,7 @@ typedef struct {
     double firstQuietMs; /* < 0 until it went quiet with its window shown */
     double lastRanMs;
     int textRows;
+    int grabs;
     XImage* lastGrab;
     Tree tree;
 } Watch;
@@ -527,6 +548,7 @@ static void grabAndJudge(Watch* watch) {
     if (watch->lastGrab)
         XDestroyImage(watch->lastGrab);
     watch->lastGrab = image;
+    ++watch->grabs;
     watch->textRows = countTextRows(image);
     if (watch->textRows >= o->rows)
         watch->shownMs = grabbedMs;
@@ -672,7 +694,12 @@ static void report(const Watch* watch, const char* end) {
     printMs("shown_ms", watch->shownMs);
     printf(" rows=%d", watch->textRows);
     printMs("idle_ms", idle ? watch->lastRanMs : watch->firstQuietMs);
-    printf(" hwm_kb=%ld end=%s\n", treePeakKb(&watch->tree), end);
+    struct rusage own;
+    getrusage(RUSAGE_SELF, &own);
+    printf(" hwm_kb=%ld end=%s grabs=%d probe_cpu_ms=%.0f\n", treePeakKb(&watch->tree), end,
+           watch->grabs,
+           (own.ru_utime.tv_sec + own.ru_stime.tv_sec) * 1e3 +
+               (own.ru_utime.tv_usec + own.ru_stime.tv_usec) / 1e3);
     fflush(stdout);
 }
 
