@@ -38,17 +38,19 @@
  *   the program's window: the largest mapped top-level window of at least
  *   200 x 150 pixels that is neither override-redirect nor a splash. There
  *   is no window manager: top-level windows are children of the root.
- * - "Text shown": in the grabbed region, a pixel is ink when its colour is
- *   far from the region's most frequent colour (the background) and it is
- *   not part of a straight run of one colour 48 pixels or longer, across or
- *   down (borders, margins, panels, scroll bars, rules, a highlighted line:
- *   glyphs make no such runs). Rows with ink are grouped into bands; a band
- *   is a text row when it is 3 to 64 pixels high and its ink spans at least
- *   48 pixels across (a line number, a tilde or a caret is narrower). The
- *   region shows text when it holds --rows text rows in a run whose tops
- *   follow each other at the region's most common pitch (within a fifth of
- *   it): lines of a text, which menus, toolbars, tabs, status lines and a
- *   few lines of a log do not give.
+ * - "Text shown": the grabbed region is split into areas of one colour
+ *   (pixels of one colour joined across and down); an area that reaches 48
+ *   pixels across or down is structure: the background between lines and
+ *   words, borders, margins, panels, scroll bars, a highlighted line. Glyphs
+ *   make no such areas. A pixel outside them is ink when its colour is far
+ *   from the nearest structure above it in its column (the space above a
+ *   line of text). Rows with ink are grouped into bands; a band is a text
+ *   row when it is 3 to 64 pixels high and its ink spans at least 48 pixels
+ *   across (a line number, a tilde or a caret is narrower). The region
+ *   shows text when it holds --rows text rows in a run whose tops follow
+ *   each other at the region's most common pitch (within a fifth of it):
+ *   lines of a text, which menus, toolbars, tabs, status lines and a few
+ *   lines of a log do not give.
  * - CPU: every 4 ms the run time of each thread of the program and its
  *   descendants (/proc/PID/task/TID/schedstat, nanoseconds) is read; any
  *   thread whose run time grew, or a new thread, means the program ran.
@@ -346,53 +348,121 @@ static uint32_t backgroundColour(const XImage* image) {
     return best;
 }
 
-/* Marks the pixels of the straight runs of one colour longer than a glyph
- * makes, across and down the region: borders, rules, margins, panels,
- * scroll bars, a highlighted line. Both passes read the image row by row;
- * the one down keeps each column's current run. */
-static void markLongRuns(const XImage* image, unsigned char* mask) {
-    const int w = image->width, h = image->height;
-    uint32_t* runColour = malloc(sizeof(uint32_t) * (size_t)w);
-    int* runStart = calloc((size_t)w, sizeof(int));
-    for (int y = 0; y <= h; ++y) {
-        const uint32_t* row = y < h ? imageRow(image, y) : NULL;
-        for (int start = 0; row && start < w;) {
-            int end = start + 1;
-            while (end < w && ((row[end] ^ row[start]) & 0xffffff) == 0)
-                ++end;
-            if (end - start >= kLongRun)
-                memset(mask + (long)y * w + start, 1, (size_t)(end - start));
-            start = end;
-        }
-        for (int x = 0; x < w; ++x) {
-            const uint32_t p = row ? row[x] & 0xffffff : ~0u;
-            if (y > 0 && p == runColour[x])
-                continue;
-            if (y - runStart[x] >= kLongRun)
-                for (int i = runStart[x]; i < y; ++i)
-                    mask[(long)i * w + x] = 1;
-            runColour[x] = p;
-            runStart[x] = y;
-        }
+/* One horizontal run of a colour in a row, a node of the union-find that
+ * joins runs of one colour touching across rows into areas; a root holds
+ * its area's extent. */
+typedef struct {
+    int y, x0, x1; /* x1 exclusive */
+    uint32_t colour;
+    int parent;
+    int left, right, top, bottom;
+} Run;
+
+typedef struct {
+    Run* runs;
+    int count, capacity;
+} Runs;
+
+static int rootOf(Run* runs, int i) {
+    while (runs[i].parent != i) {
+        runs[i].parent = runs[runs[i].parent].parent;
+        i = runs[i].parent;
     }
-    free(runColour);
-    free(runStart);
+    return i;
+}
+
+static void join(Run* runs, int a, int b) {
+    a = rootOf(runs, a);
+    b = rootOf(runs, b);
+    if (a != b)
+        runs[b].parent = a;
+}
+
+static void addRun(Runs* all, int y, int x0, int x1, uint32_t colour) {
+    if (all->count == all->capacity) {
+        all->capacity = all->capacity ? 2 * all->capacity : 4096;
+        all->runs = realloc(all->runs, sizeof(Run) * (size_t)all->capacity);
+    }
+    const int i = all->count++;
+    all->runs[i] = (Run){y, x0, x1, colour, i, x0, x1 - 1, y, y};
+}
+
+/* Splits the region into runs and joins those of one colour that touch
+ * the run above. */
+static Runs findAreas(const XImage* image) {
+    Runs all = {NULL, 0, 0};
+    int above = 0, aboveEnd = 0;
+    for (int y = 0; y < image->height; ++y) {
+        const uint32_t* row = imageRow(image, y);
+        const int first = all.count;
+        for (int x0 = 0; x0 < image->width;) {
+            const uint32_t colour = row[x0] & 0xffffff;
+            int x1 = x0 + 1;
+            while (x1 < image->width && (row[x1] & 0xffffff) == colour)
+                ++x1;
+            addRun(&all, y, x0, x1, colour);
+            while (above < aboveEnd && all.runs[above].x1 <= x0)
+                ++above;
+            for (int j = above; j < aboveEnd && all.runs[j].x0 < x1; ++j)
+                if (all.runs[j].colour == colour)
+                    join(all.runs, j, all.count - 1);
+            x0 = x1;
+        }
+        above = first;
+        aboveEnd = all.count;
+    }
+    return all;
+}
+
+/* Marks the pixels of the areas of one colour that reach kLongRun pixels
+ * across or down: backgrounds, borders, rules, margins, panels, scroll
+ * bars, a highlighted line. Glyphs make no such areas. */
+static void markStructure(const XImage* image, unsigned char* mask) {
+    Runs all = findAreas(image);
+    Run* runs = all.runs;
+    for (int i = 0; i < all.count; ++i) {
+        Run* root = &runs[rootOf(runs, i)];
+        root->left = runs[i].x0 < root->left ? runs[i].x0 : root->left;
+        root->right = runs[i].x1 - 1 > root->right ? runs[i].x1 - 1 : root->right;
+        root->top = runs[i].y < root->top ? runs[i].y : root->top;
+        root->bottom = runs[i].y > root->bottom ? runs[i].y : root->bottom;
+    }
+    for (int i = 0; i < all.count; ++i) {
+        const Run* root = &runs[rootOf(runs, i)];
+        if (root->right - root->left + 1 >= kLongRun || root->bottom - root->top + 1 >= kLongRun)
+            memset(mask + (long)runs[i].y * image->width + runs[i].x0, 1,
+                   (size_t)(runs[i].x1 - runs[i].x0));
+    }
+    free(runs);
 }
 
 typedef struct {
     int top, height, left, right;
 } Band;
 
-/* The bands of consecutive rows holding ink, with their extent across. */
+/* The bands of consecutive rows holding ink, with their extent across. A
+ * pixel is ink when it lies in no large area and its colour is far from
+ * the nearest large area above it in its column (its local background: the
+ * space between lines of text), or without one from the region's most
+ * frequent colour. */
 static int findBands(const XImage* image, const unsigned char* mask, Band* bands) {
+    const int w = image->width;
+    uint32_t* local = malloc(sizeof(uint32_t) * (size_t)w);
     const uint32_t background = backgroundColour(image);
+    for (int x = 0; x < w; ++x)
+        local[x] = background;
     int count = 0, open = 0;
     for (int y = 0; y < image->height; ++y) {
         const uint32_t* row = imageRow(image, y);
-        const unsigned char* masked = mask + (long)y * image->width;
-        int ink = 0, left = image->width, right = -1;
-        for (int x = 0; x < image->width; ++x) {
-            if (masked[x] || colourDistance(row[x] & 0xffffff, background) <= kInkDistance)
+        const unsigned char* masked = mask + (long)y * w;
+        int ink = 0, left = w, right = -1;
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = row[x] & 0xffffff;
+            if (masked[x]) {
+                local[x] = p;
+                continue;
+            }
+            if (colourDistance(p, local[x]) <= kInkDistance)
                 continue;
             ++ink;
             left = x < left ? x : left;
@@ -411,6 +481,7 @@ static int findBands(const XImage* image, const unsigned char* mask, Band* bands
         band->left = left < band->left ? left : band->left;
         band->right = right > band->right ? right : band->right;
     }
+    free(local);
     return count;
 }
 
@@ -440,7 +511,7 @@ static int commonPitch(const Band* bands, int count) {
 static int countTextRows(const XImage* image) {
     unsigned char* mask = calloc((size_t)image->width * image->height, 1);
     Band* bands = calloc((size_t)image->height, sizeof *bands);
-    markLongRuns(image, mask);
+    markStructure(image, mask);
     const int count = findBands(image, mask, bands);
     int textCount = 0;
     for (int i = 0; i < count; ++i)
