@@ -85,10 +85,10 @@ enum {
     kTreeIntervalMs = 100,
     kMinWindowWidth = 200,
     kMinWindowHeight = 150,
-    kInkDistance = 96,     /* sum of |dR| + |dG| + |dB| */
+    kInkDistance = 96, /* sum of |dR| + |dG| + |dB| */
     kMinBandHeight = 3,
     kMaxBandHeight = 64,
-    kLongRun = 48,
+    kLargeArea = 48,
     kMinBandSpan = 48,
 };
 
@@ -256,12 +256,11 @@ static void treeKill(const Tree* tree) {
 
 /* ---- the text region: finding the window, grabbing, judging --------------- */
 
-static int xErrors;
-
-static int countXError(Display* display, XErrorEvent* error) {
+/* A window can vanish between the query that found it and the grab: such
+ * errors are passed over, and the grab comes back empty. */
+static int ignoreXError(Display* display, XErrorEvent* error) {
     (void)display;
     (void)error;
-    ++xErrors;
     return 0;
 }
 
@@ -382,6 +381,10 @@ static void addRun(Runs* all, int y, int x0, int x1, uint32_t colour) {
     if (all->count == all->capacity) {
         all->capacity = all->capacity ? 2 * all->capacity : 4096;
         all->runs = realloc(all->runs, sizeof(Run) * (size_t)all->capacity);
+        if (!all->runs) {
+            fprintf(stderr, "window_text_probe: out of memory\n");
+            exit(2);
+        }
     }
     const int i = all->count++;
     all->runs[i] = (Run){y, x0, x1, colour, i, x0, x1 - 1, y, y};
@@ -414,7 +417,7 @@ static Runs findAreas(const XImage* image) {
     return all;
 }
 
-/* Marks the pixels of the areas of one colour that reach kLongRun pixels
+/* Marks the pixels of the areas of one colour that reach kLargeArea pixels
  * across or down: backgrounds, borders, rules, margins, panels, scroll
  * bars, a highlighted line. Glyphs make no such areas. */
 static void markStructure(const XImage* image, unsigned char* mask) {
@@ -429,7 +432,8 @@ static void markStructure(const XImage* image, unsigned char* mask) {
     }
     for (int i = 0; i < all.count; ++i) {
         const Run* root = &runs[rootOf(runs, i)];
-        if (root->right - root->left + 1 >= kLongRun || root->bottom - root->top + 1 >= kLongRun)
+        if (root->right - root->left + 1 >= kLargeArea ||
+            root->bottom - root->top + 1 >= kLargeArea)
             memset(mask + (long)runs[i].y * image->width + runs[i].x0, 1,
                    (size_t)(runs[i].x1 - runs[i].x0));
     }
@@ -580,8 +584,8 @@ typedef struct {
     Damage damage;
     const Options* options;
     double startMs;
-    int width, height;  /* of the program's window, once seen */
-    double shownMs;     /* < 0 until text was shown */
+    int width, height;   /* of the program's window, once seen */
+    double shownMs;      /* < 0 until text was shown */
     double firstQuietMs; /* < 0 until it went quiet with its window shown */
     double lastRanMs;
     int textRows;
@@ -640,9 +644,10 @@ static pid_t startProgram(char** argv) {
 }
 
 static void usage(void) {
-    fprintf(stderr, "usage: window_text_probe [--region L,T,R,B] [--rows N] [--quiet MS] "
-                    "[--linger MS] [--timeout S] [--shot FILE] -- program [arguments...]\n"
-                    "       window_text_probe --judge FILE.ppm\n");
+    fprintf(stderr,
+            "usage: window_text_probe [--region L,T,R,B] [--rows N] [--quiet MS] "
+            "[--linger MS] [--timeout S] [--shot FILE] -- program [arguments...]\n"
+            "       window_text_probe --judge FILE.ppm\n");
     exit(2);
 }
 
@@ -683,7 +688,7 @@ static void openDisplay(Watch* watch) {
         fprintf(stderr, "window_text_probe: needs an X display with Damage and Composite\n");
         exit(2);
     }
-    XSetErrorHandler(countXError);
+    XSetErrorHandler(ignoreXError);
     Window root = DefaultRootWindow(watch->display);
     XCompositeRedirectSubwindows(watch->display, root, CompositeRedirectAutomatic);
     watch->damage = XDamageCreate(watch->display, root, XDamageReportNonEmpty);
