@@ -81,15 +81,27 @@ make_text() {
   [ "$(wc -l <"$text")" -eq 1000000 ] || { echo "the generated text is short" >&2; exit 1; }
 }
 
+# Xvfb on the first free display from :200 (below are the usual ones and
+# those other people pick by hand); it writes the number when it is ready.
+start_xvfb() {
+  local n
+  for n in $(seq 200 299); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    : >"$out/display"
+    Xvfb ":$n" -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$out/display" \
+      2>"$out/xvfb.log" &
+    xvfb=$!
+    while kill -0 "$xvfb" 2>/dev/null && ! [ -s "$out/display" ]; do sleep 0.05; done
+    [ -s "$out/display" ] && { display=:$n; return; }
+  done
+  echo "Xvfb did not start (see $out/xvfb.log)" >&2
+  exit 1
+}
+
 # A private X server, a session bus and (for Torvik's serial port) the
 # simulated board; all three end with this script.
 start_services() {
-  : >"$out/display"
-  Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
-  xvfb=$!
-  for _ in $(seq 100); do [ -s "$out/display" ] && break; sleep 0.1; done
-  [ -s "$out/display" ] || { echo "Xvfb did not start (see $out/xvfb.log)" >&2; exit 1; }
-  display=:$(head -1 "$out/display")
+  start_xvfb
   mkdir -p "$out/runtime" && chmod 700 "$out/runtime"
   dbus-daemon --session --fork --print-address=1 --print-pid=1 >"$out/bus"
   bus=$(sed -n 1p "$out/bus")
@@ -189,6 +201,7 @@ print_table() {
   echo
   echo "Opening $(basename "$text"): 1,000,000 lines, $(calc "$bytes / 1e6") MB;" \
     "median of $runs runs; load average $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "Torvik: ${torvik:-none}; screen 1920 x 1200 (Xvfb $display)"
   printf '%-7s %13s %11s %8s %10s %14s %13s %13s\n' program "text shown ms" "idle ms" \
     "peak MB" "MB per MB" "extra B per B" "empty: idle" "empty: peak"
   for name in $programs; do
