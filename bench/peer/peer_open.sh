@@ -134,6 +134,7 @@ probe_run() {
     geany) command=(geany -i) ;;
     gedit) command=(gedit --standalone) ;;
     vim) command=(xterm -geometry 120x50 -e vim -n) ;;  # -n: no swap file left by the kill
+    *) echo "unknown program: $name (torvik, kate, geany, gedit, vim)" >&2; exit 2 ;;
   esac
   (cd "$dir" && env HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
      XDG_CACHE_HOME="$out/cache/$name" XDG_RUNTIME_DIR="$out/runtime" DISPLAY="$display" \
