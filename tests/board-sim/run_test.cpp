@@ -1,11 +1,12 @@
 // run_test.cpp - RUN on the simulated board as a host sees it on the line:
 // the sample program to its end, Ctrl+C, INPUT, and a board that takes no
-// typing while its program runs.
+// typing while its program runs, and a reset that ends the program.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
+#include "board_machine.h"
 #include "board_sim.h"
 #include "host_line.h"
 
@@ -53,11 +54,12 @@ TEST(BoardRun, CtrlCBreaksAProgramThatPrintsForever) {
     OpenBoard open;
     enter_program(*open.line, "10 PRINT \"X\";\n20 GOTO 10");
     open.line->write("run\r");
-    EXPECT_TRUE(open.line->read_until("XXXXXXXX").ends_with("XXXXXXXX"));
+    std::string seen = open.line->read_until("XXXXXXXX");
+    ASSERT_TRUE(seen.ends_with("XXXXXXXX"));
     open.line->write("\x03");
-    std::string rest = open.line->read_until("\r\n>");
-    EXPECT_TRUE(rest.ends_with("X\r\nBREAK IN LINE 10\r\n>") || rest.ends_with("X\r\nBREAK IN LINE 20\r\n>"))
-        << rest.substr(rest.size() > 40 ? rest.size() - 40 : 0);
+    seen += open.line->read_until("\r\n>");
+    EXPECT_TRUE(seen.ends_with("X\r\nBREAK IN LINE 10\r\n>") || seen.ends_with("X\r\nBREAK IN LINE 20\r\n>"))
+        << seen.substr(seen.size() - 40);
     // The board takes commands again.
     EXPECT_EQ(testing::talk(*open.line, "LIST\r"), "LIST\r\n10 PRINT \"X\";\r\n20 GOTO 10\r\n>");
 }
@@ -83,6 +85,23 @@ TEST(BoardRun, InputReadsAnEchoedEditedLine) {
 TEST(BoardRun, EmptyProgramAnswersWithThePrompt) {
     OpenBoard open;
     EXPECT_EQ(testing::talk(*open.line, "RUN\r"), "RUN\r\n>");
+}
+
+// After a reset and the interpreter's restart the old program does not go
+// on running; its lines stay.
+TEST(BoardRun, ResetDropsTheRunningProgram) {
+    BoardMachine machine({.script_size = 1, .monitor_size = 1});
+    auto type = [&machine](std::string_view bytes) {
+        for (char byte : bytes)
+            machine.feed(static_cast<std::uint8_t>(byte), Faults{});
+    };
+    type("10 GOTO 10\rRUN\r");
+    machine.run_slice(std::chrono::steady_clock::now(), Faults{});
+    ASSERT_TRUE(machine.run_due());
+    type(std::string_view("\0smg", 4));  // reset, script, monitor image, start the interpreter
+    ASSERT_EQ(machine.mode(), Mode::Interpreter);
+    EXPECT_FALSE(machine.run_due());
+    EXPECT_EQ(machine.interpreter().program().size(), 1u);
 }
 
 }  // namespace
