@@ -75,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else {
                 runner.give_input(script.typed.front());
                 script.typed.pop_front();
+                output += "\r\n";  // the board's echo ends the typed line
             }
             output += runner.take_output();
         }
