@@ -4,7 +4,8 @@
 # pseudo-terminal (a symbolic link names it), points COM1 at it and starts
 # torvik with the shipped data (bas.kwd, sample.bas) as program directory.
 # Type in the TTY window to talk to the board; Operations > Download BASIC
-# file sends sample.bas. The board stops when torvik exits.
+# file sends sample.bas, and RUN then runs it on the board (Ctrl+C breaks a
+# running program). The board stops when torvik exits.
 #
 # The demo keeps its own settings store (a fresh one each run), so your own
 # Torvik settings are neither used nor changed.

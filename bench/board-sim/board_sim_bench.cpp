@@ -1,6 +1,7 @@
 // board_sim_bench.cpp - what the simulated board costs a host on the line:
-// echo round trip, flood throughput and record acknowledgement rate, each
-// beside a minimal responder on a bare pseudo-terminal as its floor.
+// echo round trip, flood throughput, record acknowledgement rate and the
+// output of a running BASIC program, each beside a minimal responder on a
+// bare pseudo-terminal as its floor.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -201,6 +203,73 @@ void BM_Flood_Bare(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFlood));
 }
 BENCHMARK(BM_Flood_Bare)->UseRealTime();
+
+// RUN of a 10,000-iteration FOR loop printing each value: the lines that
+// reach the host per second, from the RUN to the prompt after the last.
+constexpr int kLoopLines = 10000;
+
+// Reads until the bytes read end with marker; returns the line feeds read.
+std::size_t read_lines_through(int fd, std::string_view marker) {
+    std::string tail;
+    std::size_t lines = 0;
+    char buffer[65536];
+    while (!tail.ends_with(marker)) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        std::string_view chunk(buffer, static_cast<std::size_t>(got));
+        for (char c : chunk)
+            lines += c == '\n';
+        tail.append(chunk.substr(chunk.size() > marker.size() ? chunk.size() - marker.size() : 0));
+        if (tail.size() > marker.size())
+            tail.erase(0, tail.size() - marker.size());
+    }
+    return lines;
+}
+
+// What the board answers to RUN of the loop: the echo, every value, the prompt.
+std::string loop_transcript() {
+    std::string text = "RUN\r\n";
+    for (int i = 1; i <= kLoopLines; ++i)
+        text += std::to_string(i) + "\r\n";
+    return text + ">";
+}
+
+void run_loops(benchmark::State& state, int fd) {
+    for (auto _ : state) {
+        write_all(fd, "RUN\r", 4);
+        if (read_lines_through(fd, "\r\n10000\r\n>") != kLoopLines + 1)
+            state.SkipWithError("the loop's output did not arrive whole");
+    }
+    state.SetItemsProcessed(state.iterations() * kLoopLines);
+}
+
+void BM_RunForLoop_Board(benchmark::State& state) {
+    boardsim::BoardSim board({.keep_log = false});
+    board.start();
+    int fd = open_raw(board.device_path());
+    std::string program = "10 FOR I = 1 TO 10000\r20 PRINT I\r30 NEXT I\r";
+    write_all(fd, program.data(), program.size());
+    read_lines_through(fd, "30 NEXT I\r\n>");
+    run_loops(state, fd);
+    ::close(fd);
+}
+BENCHMARK(BM_RunForLoop_Board)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The floor: the same transcript written at once for every CR received.
+void BM_RunForLoop_Bare(benchmark::State& state) {
+    const std::string transcript = loop_transcript();
+    BareResponder bare([&transcript](const char* data, std::size_t size) {
+        std::string answer;
+        for (std::size_t i = 0; i < size; ++i) {
+            if (data[i] == '\r')
+                answer += transcript;
+        }
+        return answer;
+    });
+    run_loops(state, bare.host());
+}
+BENCHMARK(BM_RunForLoop_Bare)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The board idle with a host on the line for two seconds: its CPU time and
 // context switches (the bench's own thread only sleeps meanwhile, once).

@@ -8,6 +8,7 @@ std::string BoardMachine::feed(std::uint8_t byte, const Faults& faults) {
     bool reset = byte == 0x00 && (interpreting_ || !monitor_.taking_data());
     if (reset) {
         interpreting_ = false;
+        interpreter_.stop_program();
         return monitor_.reset(faults);
     }
     if (interpreting_)

@@ -24,6 +24,13 @@ class BoardMachine {
     // The line has been quiet for the stage gap.
     std::string on_quiet(const Faults& faults) { return monitor_.on_quiet(faults); }
     bool waiting_for_quiet() const { return !interpreting_ && monitor_.waiting_for_quiet(); }
+    // The running BASIC program's next slice, and when it is due (see Interpreter).
+    std::string run_slice(Interpreter::TimePoint now, const Faults& faults) {
+        return interpreting_ ? interpreter_.run_slice(now, faults.no_echo) : std::string();
+    }
+    std::optional<Interpreter::TimePoint> run_due() const {
+        return interpreting_ ? interpreter_.run_due() : std::nullopt;
+    }
 
     Mode mode() const { return interpreting_ ? Mode::Interpreter : monitor_.mode(); }
     const Options& options() const { return options_; }

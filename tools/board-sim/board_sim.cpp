@@ -23,6 +23,10 @@ namespace boardsim {
 namespace {
 
 constexpr std::size_t kReadChunk = 4096;
+// A running program pauses while this much of its output waits for the line,
+// so a host that reads slowly slows the program down instead of the board
+// piling up output without bound.
+constexpr std::size_t kRunBacklog = 4096;
 constexpr const char kFloodPattern[] = "the quick brown fox jumps over the lazy dog\r\n";
 
 // Milliseconds until a deadline for poll, rounded up so the wake-up is never
@@ -125,8 +129,9 @@ bool BoardSim::Impl::serve_once() {
     return (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
 }
 
-// Under the lock: ends an upload on a quiet line, writes what is due, and
-// sets up the poll. Returns the poll time-out, nothing when the line failed.
+// Under the lock: ends an upload on a quiet line, runs the program a slice,
+// writes what is due, and sets up the poll. Returns the poll time-out,
+// nothing when the line failed.
 std::optional<int> BoardSim::Impl::prepare_poll(pollfd& line, Clock::time_point now) {
     std::optional<Clock::time_point> quiet_end;
     if (machine.waiting_for_quiet()) {
@@ -136,12 +141,15 @@ std::optional<int> BoardSim::Impl::prepare_poll(pollfd& line, Clock::time_point 
             quiet_end.reset();
         }
     }
+    if (output.pending() < kRunBacklog)
+        queue_output(machine.run_slice(now, faults), now);
     if (!output.write_due(pty.master, now))
         return std::nullopt;
     bool blocked = output.has_due(now);
     line.events = static_cast<short>(POLLIN | (blocked ? POLLOUT : 0));
     auto next_output = blocked ? std::nullopt : output.next_due();
-    return poll_timeout(earliest(quiet_end, next_output), now);
+    auto run_due = output.pending() < kRunBacklog ? machine.run_due() : std::nullopt;
+    return poll_timeout(earliest(earliest(quiet_end, next_output), run_due), now);
 }
 
 void BoardSim::Impl::read_input() {

@@ -15,7 +15,13 @@
 //   - a line starting with a number stores the line under that number ("10
 //     PRINT" stores line 10 as "10 PRINT"); a bare number deletes the line;
 //     "LIST" prints the stored lines in order, each ended by CR LF; "NEW"
-//     clears them (commands in either case); other lines are ignored;
+//     clears them; "RUN" runs them (commands in either case); other lines
+//     are ignored;
+//   - a running program (basic_runner.h has its language) prints its output
+//     and then the prompt once it ends. It takes no typing: bytes are
+//     ignored, except Ctrl+C (0x03), which ends it with "BREAK IN LINE n"
+//     and the prompt, and the line an INPUT waits for (echoed and edited as
+//     below). It pauses while 4096 bytes of its output wait for the line;
 //   - backspace (0x08 or 0x7F) removes the last character of the line;
 //     lines longer than kMaxLineLength characters lose the excess;
 //   - 0x00 resets the board into its boot loader (below).

@@ -26,6 +26,7 @@ void OutputQueue::push(std::string_view bytes, Clock::time_point due, unsigned d
     std::string kept = without_dropped(bytes, drop_every);
     if (kept.empty())
         return;
+    pending_ += kept.size();
     last_due_ = std::max(last_due_, due);
     if (!chunks_.empty() && chunks_.back().due == last_due_) {
         chunks_.back().bytes += kept;
@@ -55,6 +56,7 @@ bool OutputQueue::write_due(int fd, Clock::time_point now) {
             return errno == EAGAIN || errno == EWOULDBLOCK;
         }
         chunk.written += static_cast<std::size_t>(written);
+        pending_ -= static_cast<std::size_t>(written);
         if (chunk.written < chunk.bytes.size())
             return true;  // the line is full for now
         chunks_.pop_front();

@@ -20,6 +20,8 @@ class OutputQueue {
     // The time the first chunk is due, if any is waiting.
     std::optional<Clock::time_point> next_due() const;
     bool has_due(Clock::time_point now) const;
+    // Bytes queued and not yet written.
+    std::size_t pending() const { return pending_; }
     // Writes the due chunks to the non-blocking descriptor until it is full.
     // False on a write error other than a full line.
     bool write_due(int fd, Clock::time_point now);
@@ -36,6 +38,7 @@ class OutputQueue {
     std::deque<Chunk> chunks_;
     Clock::time_point last_due_{};
     unsigned long long sent_count_ = 0;  // bytes offered to the line so far
+    std::size_t pending_ = 0;            // invariant: the unwritten bytes of chunks_
 };
 
 }  // namespace boardsim
