@@ -14,6 +14,7 @@
 #include "menu_table.h"
 #include "pictures.h"
 #include "profile.h"
+#include "program_settings.h"
 #include "resource_ids.h"
 #include "select_directory.h"
 #include "splash_wnd.h"
@@ -32,13 +33,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSettings>
 
 using namespace res::cmd;
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
 
 const char kDefaultSettingsQuestion[] =
     "This command will clear the following\n and revert to the original configuration\n\n"
@@ -80,7 +78,7 @@ bool CMainFrame::create() {
     if (!createDockingWnd() || !createTtyBar())
         return false;
     restoreBarLayout();
-    grippersOn_ = profile::getInt(kSettings, QStringLiteral("gripper"), 1) != 0;
+    grippersOn_ = settings::kGripper.read() != 0;
     toolBarManager_->enableGrippers(grippersOn_);
     editorTabsOn_ = true;
     setTabbedMode(true);
@@ -355,26 +353,25 @@ void CMainFrame::onTtyBackground() {
 
 void CMainFrame::onTtyConnection() {
     DlgTtySettings dialog(this);
-    dialog.charDelay = unsigned(profile::getInt(kSettings, QStringLiteral("char delay"), 1));
-    dialog.lineDelay = unsigned(profile::getInt(kSettings, QStringLiteral("line delay"), 10));
-    dialog.port = profile::getInt(kSettings, QStringLiteral("port"), 1);
-    dialog.baudCode = profile::getInt(kSettings, QStringLiteral("baud rate"), 6);
-    dialog.waitFlag = profile::getInt(kSettings, QStringLiteral("wait for '>'"), 1);
+    dialog.charDelay = unsigned(settings::kCharDelay.read());
+    dialog.lineDelay = unsigned(settings::kLineDelay.read());
+    dialog.port = settings::kPort.read();
+    dialog.baudCode = settings::kBaudRate.read();
+    dialog.waitFlag = settings::kWaitForPrompt.read();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    profile::writeInt(kSettings, QStringLiteral("char delay"), int(dialog.charDelay));
-    profile::writeInt(kSettings, QStringLiteral("line delay"), int(dialog.lineDelay));
-    profile::writeInt(kSettings, QStringLiteral("port"), dialog.port);
-    profile::writeInt(kSettings, QStringLiteral("baud rate"), dialog.baudCode);
-    profile::writeInt(kSettings, QStringLiteral("wait for '>'"), dialog.waitFlag);
+    settings::kCharDelay.write(int(dialog.charDelay));
+    settings::kLineDelay.write(int(dialog.lineDelay));
+    settings::kPort.write(dialog.port);
+    settings::kBaudRate.write(dialog.baudCode);
+    settings::kWaitForPrompt.write(dialog.waitFlag);
     ttyBar_->reconnect();
 }
 
 void CMainFrame::onProgramDirectory() {
-    const QString current = profile::getString(kSettings, QStringLiteral("directory"));
-    const QString chosen = SelectDirectory(current, this);
+    const QString chosen = SelectDirectory(settings::kDirectory.read(), this);
     if (!chosen.isEmpty())
-        profile::writeString(kSettings, QStringLiteral("directory"), chosen);
+        settings::kDirectory.write(chosen);
 }
 
 void CMainFrame::onDefaultSettings() {
@@ -435,7 +432,7 @@ void CMainFrame::onWindowArrange() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!revertingToDefaults_) {
         saveBarLayout();
-        profile::writeInt(kSettings, QStringLiteral("gripper"), int(grippersOn_));
+        settings::kGripper.write(int(grippersOn_));
     }
     mdiArea()->closeAllSubWindows();
     if (!mdiArea()->subWindowList().isEmpty()) {

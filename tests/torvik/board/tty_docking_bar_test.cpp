@@ -111,7 +111,7 @@ TEST_F(TtyDockingBarTest, ReceivedBytesShowAsWindows1252TextPastZeroBytes) {
 }
 
 TEST_F(TtyDockingBarTest, FailedConnectAsksAndCancelLeavesTheDisconnectedMark) {
-    tty_settings::writePortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
+    settings::setPortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
     prompts.answers = {QMessageBox::Cancel};
     TtyDockingBar& tty = openFrame();
     EXPECT_EQ(tty.connected(), 0);
@@ -131,7 +131,7 @@ TEST_F(TtyDockingBarTest, FailedConnectAsksAndCancelLeavesTheDisconnectedMark) {
 }
 
 TEST_F(TtyDockingBarTest, RetryAfterAFailedConnectPostsTheConnectionCommand) {
-    tty_settings::writePortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
+    settings::setPortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
     prompts.answers = {QMessageBox::Retry};
     frame = std::make_unique<QMainWindow>();
     bar = new TtyDockingBar(frame.get());
@@ -144,7 +144,7 @@ TEST_F(TtyDockingBarTest, ReconnectToTheSamePortKeepsTheTextWithoutAsking) {
     TtyDockingBar& tty = openFrame();
     board.send("hello");
     ASSERT_TRUE(waitForTerminal("hello"));
-    tty_settings::writeInt("port", 1);  // as the connection dialog stores it
+    settings::kPort.write(1);  // as the connection dialog stores it
     EXPECT_EQ(tty.reconnect(), 1);
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(terminalText(), "hello");
@@ -155,9 +155,9 @@ TEST_F(TtyDockingBarTest, ReconnectToTheSamePortKeepsTheTextWithoutAsking) {
 TEST_F(TtyDockingBarTest, ReconnectToAnotherPortAsksFirst) {
     boardsim::BoardSim second;
     second.start();
-    tty_settings::writePortDevice(2, QString::fromStdString(second.device_path()));
+    settings::setPortDevice(2, QString::fromStdString(second.device_path()));
     TtyDockingBar& tty = openFrame();
-    tty_settings::writeInt("port", 2);
+    settings::kPort.write(2);
 
     prompts.answers = {QMessageBox::Cancel};
     EXPECT_EQ(tty.reconnect(), 1);
@@ -229,7 +229,7 @@ TEST_F(TtyDockingBarTest, FontAndColoursSurviveARestart) {
     again.setTextColor(0x123456);
     again.setSaveSettings(false);
     closeFrame();
-    EXPECT_EQ(tty_settings::readInt("font color", -1), 0x0000FF);
+    EXPECT_EQ(settings::kFontColor.readOr(-1), 0x0000FF);
 }
 
 }  // namespace
