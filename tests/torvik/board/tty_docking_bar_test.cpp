@@ -179,19 +179,24 @@ TEST_F(TtyDockingBarTest, ReconnectToAnotherPortAsksFirst) {
     second.stop();
 }
 
+// Characters are counted as the bytes came: a CR LF pair is two.
 TEST_F(TtyDockingBarTest, AFullTerminalDropsItsOldest4095CharactersBeforeAppending) {
     TtyDockingBar& tty = openFrame();
-    QByteArray text;
-    for (int i = 0; i < 16385; ++i)
-        text.append(char('a' + i % 26));
-    tty.terminal()->appendBytes(text);
-    EXPECT_EQ(tty.terminal()->characterCount(), 16385);
-    tty.appendText("!");
-    EXPECT_EQ(tty.terminal()->characterCount(), 16385 - 4095 + 1);
-    EXPECT_EQ(terminalText(), QString::fromLatin1(text.mid(4095)) + "!");
-
+    for (const char* line : {"abcdefghijklm", "0123456789a\r\n"}) {
+        QByteArray text;
+        while (text.size() < 16385)
+            text.append(line);
+        text.truncate(16385);
+        tty.terminal()->clearTerminal();
+        tty.terminal()->appendBytes(text);
+        tty.terminal()->refreshDisplay();  // the oldest then go from the screen
+        EXPECT_EQ(tty.terminal()->characterCount(), 16385) << line;
+        tty.appendText("!");
+        EXPECT_EQ(tty.terminal()->characterCount(), 16385 - 4095 + 1) << line;
+        EXPECT_EQ(terminalText(), TerminalText().decode(text.mid(4095)) + "!") << line;
+    }
     tty.terminal()->clearTerminal();
-    tty.terminal()->appendBytes(text.left(16384));
+    tty.terminal()->appendBytes(QByteArray(16384, 'x'));
     tty.appendText("!");  // 16384 is not more than the limit: nothing dropped
     EXPECT_EQ(tty.terminal()->characterCount(), 16385);
 }
