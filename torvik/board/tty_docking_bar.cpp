@@ -89,7 +89,7 @@ void TtyDockingBar::reportConnectFailure() {
          QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Warning});
     if (answer == QMessageBox::Retry)
         QMetaObject::invokeMethod(
-            this, [this] { emit commandPosted(kTtyConnectionCommand); }, Qt::QueuedConnection);
+            this, [this] { emit connectionSettingsWanted(); }, Qt::QueuedConnection);
     else
         showDisconnectedMark();
 }

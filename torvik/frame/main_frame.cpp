@@ -154,11 +154,7 @@ bool CMainFrame::createTtyBar() {
     control_bar::setBarId(ttyBar_, id);
     ttyBar_->setAllowedAreas(Qt::AllDockWidgetAreas);
     control_bar::dock(*this, ttyBar_, Qt::BottomDockWidgetArea, kBarDepth);
-    // The bar posts its commands (Retry after a failed connect): they run
-    // once the current one has returned.
-    connect(
-        ttyBar_, &TtyDockingBar::commandPosted, this,
-        [this](int command) { router_->execute(command); }, Qt::QueuedConnection);
+    connect(ttyBar_, &TtyDockingBar::connectionSettingsWanted, this, &CMainFrame::onTtyConnection);
     connect(ttyBar_, &TtyDockingBar::downloadProgress, statusBar_,
             [this](const QString& text) { statusBar_->showMessage(text); });
     return true;

@@ -130,14 +130,13 @@ TEST_F(TtyDockingBarTest, FailedConnectAsksAndCancelLeavesTheDisconnectedMark) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return terminalText() == "*** Disconnected ***"; }));
 }
 
-TEST_F(TtyDockingBarTest, RetryAfterAFailedConnectPostsTheConnectionCommand) {
+TEST_F(TtyDockingBarTest, RetryAfterAFailedConnectAsksForTheConnectionSettings) {
     settings::setPortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
     prompts.answers = {QMessageBox::Retry};
     frame = std::make_unique<QMainWindow>();
     bar = new TtyDockingBar(frame.get());
-    QSignalSpy posted(bar, &TtyDockingBar::commandPosted);
-    ASSERT_TRUE(posted.wait(2000));
-    EXPECT_EQ(posted.at(0).at(0).toInt(), 32781);
+    QSignalSpy wanted(bar, &TtyDockingBar::connectionSettingsWanted);
+    ASSERT_TRUE(wanted.wait(2000));
 }
 
 TEST_F(TtyDockingBarTest, ReconnectToTheSamePortKeepsTheTextWithoutAsking) {
