@@ -70,6 +70,7 @@ bool CMainFrame::create() {
     setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);
     menuBar_->setMenus(menu_table::menuIds(), menu_table::items());
     installAccelerators();
+    describeCommands();
     createStatusBar();
     switchMenus(documentWindowCount());
     connect(this, &SECWorkbook::documentWindowsChanged, this, &CMainFrame::switchMenus);
@@ -102,9 +103,17 @@ void CMainFrame::installAccelerators() {
         action->setShortcuts(keys);
         addAction(action);  // active also for commands absent from the current menu
     }
-    for (int command : menu_table::menuCommands()) {
+}
+
+// The status prompt and toolbar tooltip of every command shown in a menu or
+// on a toolbar, from the string table.
+void CMainFrame::describeCommands() {
+    QList<int> commands = menu_table::menuCommands();
+    commands += menu_table::fileToolBarButtons();
+    commands += menu_table::helpToolBarButtons();
+    for (int command : std::as_const(commands)) {
         QAction* action = router_->action(command);
-        action->setStatusTip(res::commandPrompt(command));
+        action->setStatusTip(FrameStatusBar::statusTipFor(res::commandPrompt(command)));
         const QString tooltip = res::commandTooltip(command);
         if (!tooltip.isEmpty())
             action->setToolTip(tooltip);
@@ -118,8 +127,6 @@ void CMainFrame::defineToolBars() {
             images.insert(command, res::buttonImage(command));
         toolBarManager_->loadImages(images);
     }
-    for (int command : menu_table::helpToolBarButtons())
-        router_->action(command)->setToolTip(res::commandTooltip(command));
     toolBarManager_->defineToolBar({res::kFileToolBar, QStringLiteral("File"),
                                     menu_table::fileToolBarButtons(), Qt::AllToolBarAreas,
                                     Qt::TopToolBarArea, 0});
@@ -192,8 +199,13 @@ void CMainFrame::updateIdleIndicators() {
         statusBar_->setPaneText(res::kPanePosition, QString());
 }
 
+// While the Customize sheet is open no link takes a command: every command
+// is disabled, as under a modal sheet. The sheet itself stays modeless so
+// that buttons can be dragged from it onto the frame's toolbars.
 std::vector<CommandTarget*> CMainFrame::routingChain() {
     std::vector<CommandTarget*> chain;
+    if (customizeSheet_ && customizeSheet_->isVisible())
+        return chain;
     if (QMdiSubWindow* window = activeDocumentWindow()) {
         if (auto* view = dynamic_cast<ViewTarget*>(window->widget())) {
             chain.push_back(view);
@@ -317,8 +329,9 @@ void CMainFrame::onUpdateAlwaysDisabled(CmdUI& ui) {
 
 // ---- Setup menu -------------------------------------------------------------
 
-// The sheet leaves the frame usable: buttons are dragged from it onto the
-// frame's toolbars, which a window blocked by a modal dialog would refuse.
+// The sheet is modeless: buttons are dragged from it onto the frame's
+// toolbars, which a window blocked by a modal dialog would refuse. The
+// frame's commands are off meanwhile (routingChain).
 void CMainFrame::onSetupToolbar() {
     if (!customizeSheet_) {
         customizeSheet_ =
