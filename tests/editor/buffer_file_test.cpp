@@ -162,15 +162,46 @@ TEST_F(FileTest, TinyBlocksKeepEveryByteInPlace) {
     }
 }
 
-TEST_F(FileTest, LongLinesAcrossBlocksAreWrappedAndSavedWhole) {
-    std::string bytes = "short\r\n" + std::string(50000, 'L') + "\r\nend\r\n";
-    SECEditBuffer buffer(&profile);
-    ASSERT_EQ(buffer.LoadFile(Write("long", bytes).c_str()), 0);
-    for (SECEditLine* line = buffer.head; line; line = line->next) {
-        EXPECT_LE(buffer.OffsetToColumn(line, line->length), SECEditMaxLineLength);
+// A line wider than the widest line is cut at the width limit (16382
+// columns and the line end) with the message, wherever the 32,767-byte block
+// boundaries fall in it; saving writes it back whole.
+TEST_F(FileTest, WideLinesAreWrappedAtTheLimitAcrossBlockBoundaries) {
+    struct Case {
+        const char* name;
+        int start;  // offset of the wide line in the file
+        int width;
+        std::vector<int> pieces;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"over three blocks", 7, 50000, {16382, 16382, 16382, 854 + 2}},
+             // caught: each block held a part narrower than the limit, so the
+             // line was cut silently at the boundary
+             {"narrow in each block", 20000, 20000, {16382, 3618 + 2}},
+             {"just over the limit across the boundary", 16384, 16390, {16382, 8 + 2}},
+         }) {
+        std::string bytes;
+        while (static_cast<int>(bytes.size()) + 100 < c.start) {
+            bytes += std::string(98, 'f') + "\r\n";
+        }
+        bytes += std::string(c.start - bytes.size() - 2, 'f') + "\r\n";
+        bytes += std::string(c.width, 'L') + "\r\nend\r\n";
+        SECEditBuffer buffer(&profile);
+        RecordingSink sink;
+        buffer.SetMessageSink(&sink);
+        ASSERT_EQ(buffer.LoadFile(Write("wide", bytes).c_str()), 0) << c.name;
+        std::vector<int> pieces;
+        for (SECEditLine* line = buffer.head; line; line = line->next) {
+            if (line->text[0] == 'L') {
+                pieces.push_back(line->length);
+            }
+        }
+        EXPECT_EQ(pieces, c.pieces) << c.name;
+        EXPECT_FALSE(sink.ids.empty()) << c.name;
+        EXPECT_EQ(sink.ids, std::vector<int>(sink.ids.size(), SECEditMsgLinesWrapped)) << c.name;
+        ExpectNumbered(buffer);
+        ASSERT_EQ(buffer.SaveFile(PathOf("wide2").c_str()), 0);
+        EXPECT_EQ(Read(PathOf("wide2")), bytes) << c.name;
     }
-    ASSERT_EQ(buffer.SaveFile(PathOf("long2").c_str()), 0);
-    EXPECT_EQ(Read(PathOf("long2")), bytes);
 }
 
 TEST_F(FileTest, RefusedFilesLeaveOneEmptyLine) {
@@ -203,6 +234,9 @@ TEST_F(FileTest, RefusedFilesLeaveOneEmptyLine) {
     EXPECT_EQ(buffer.head->length, 100);
     SetText(buffer, "kept\r\n");
     EXPECT_EQ(buffer.LoadFile(PathOf("missing").c_str()), ENOENT);
+    EXPECT_EQ(Dump(buffer), "kept\\r\\n");
+    // caught: a folder opens but cannot be read, and the text was replaced
+    EXPECT_EQ(buffer.LoadFile(dir_.Path().c_str()), EISDIR);
     EXPECT_EQ(Dump(buffer), "kept\\r\\n");
 }
 
@@ -258,27 +292,69 @@ TEST_F(FileTest, FailedSaveLeavesTheOriginalIntact) {
     EXPECT_NE(buffer.SaveFile(PathOf("no/such/dir.bas").c_str()), 0);
 }
 
-// A writable file in a folder where we may not create files: the save falls
-// back to rewriting the file in place instead of failing.
-TEST_F(FileTest, WritableFileInAClosedFolderIsSavedInPlace) {
-    std::string path = Write("open.bas", "old\r\n");
-    chmod(path.c_str(), 0666);
-    SECEditBuffer buffer(&profile);
-    SetText(buffer, "new\r\n");
-    // Root may create files anywhere: save as an unprivileged user then.
+// Saves text to path in a child process and returns the save's result: as
+// an unprivileged user when asked (root may create files anywhere), with
+// files limited to fileLimit bytes when it is not 0.
+int SaveInChild(SECEditProfile& profile, const std::string& text, const std::string& path,
+                bool unprivileged, rlim_t fileLimit) {
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
     if (child == 0) {
-        chmod(dir_.Path().c_str(), 0555);
-        const bool dropped = geteuid() != 0 || setuid(65534) == 0;
-        _exit(dropped && buffer.SaveFile(path.c_str()) == 0 ? 0 : 1);
+        SECEditBuffer buffer(&profile);
+        SetText(buffer, text);
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {fileLimit, fileLimit};
+        const bool limited = fileLimit == 0 || setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        const bool dropped = !unprivileged || geteuid() != 0 || setuid(65534) == 0;
+        _exit(limited && dropped ? buffer.SaveFile(path.c_str()) : 255);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    chmod(dir_.Path().c_str(), 0755);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    EXPECT_EQ(Read(path), "new\r\n");
-    EXPECT_EQ(FilesInFolder(), 1u);
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
+}
+
+// Files a rename would not replace faithfully are rewritten in place: one
+// with a second hard link (caught: the link was cut off and kept the old
+// text), and a writable file in a folder where no new file may be created
+// (caught: a failed write there truncated the file). A failed write puts the
+// old text back, and no backup is left behind.
+TEST_F(FileTest, FilesThatCannotBeReplacedAreRewrittenInPlace) {
+    struct Case {
+        const char* name;
+        bool closedFolder;
+    };
+    for (Case c : {Case{"second hard link", false}, Case{"folder closed to new files", true}}) {
+        TempDir dir;
+        const std::string path = dir.Write("kept.bas", "old\r\n");
+        chmod(path.c_str(), 0666);
+        const std::string twin = dir.PathOf("twin.bas");
+        if (c.closedFolder) {
+            chmod(dir.Path().c_str(), 0555);
+        } else {
+            ASSERT_EQ(link(path.c_str(), twin.c_str()), 0);
+        }
+        struct stat before;
+        ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+        const std::string big = std::string(200000, 'x') + "\r\n";
+        EXPECT_EQ(SaveInChild(profile, big, path, c.closedFolder, 4096), EFBIG) << c.name;
+        EXPECT_TRUE(Read(path) == "old\r\n") << c.name << ": " << Read(path).size() << " bytes";
+        EXPECT_EQ(SaveInChild(profile, "new\r\n", path, c.closedFolder, 0), 0) << c.name;
+        EXPECT_EQ(Read(path), "new\r\n") << c.name;
+
+        struct stat after;
+        ASSERT_EQ(stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_nlink, before.st_nlink) << c.name;
+        if (!c.closedFolder) {
+            EXPECT_EQ(Read(twin), "new\r\n") << c.name;
+        }
+        chmod(dir.Path().c_str(), 0755);
+        const size_t files =
+            std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator());
+        EXPECT_EQ(files, c.closedFolder ? 1u : 2u) << c.name << ": a backup was left";
+    }
 }
 
 TEST_F(FileTest, LockedFilesCanBeReadButNotSavedOverByOthers) {

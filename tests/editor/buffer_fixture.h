@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "edit_buffer.h"
 
@@ -97,6 +98,16 @@ class TempDir {
 
   private:
     std::filesystem::path path_;
+};
+
+// Keeps the messages a buffer shows while an operation runs.
+struct RecordingSink : SECEditMessageSink {
+    std::vector<int> ids;
+    std::string lastText;
+    void ShowMessage(int id, const std::string& text) override {
+        ids.push_back(id);
+        lastText = text;
+    }
 };
 
 // A buffer reading a private profile; profile values are written before

@@ -7,15 +7,6 @@
 
 namespace {
 
-struct RecordingSink : SECEditMessageSink {
-    std::vector<int> ids;
-    std::string lastText;
-    void ShowMessage(int id, const std::string& text) override {
-        ids.push_back(id);
-        lastText = text;
-    }
-};
-
 TEST_F(BufferTest, NewBufferHoldsOneEmptyLineWithoutLineEnd) {
     SECEditBuffer buffer(&profile);
     ASSERT_NE(buffer.head, nullptr);

@@ -193,6 +193,7 @@ TEST_F(ShellTest, RecentFileListKeepsSixNewestFirstAndReplacesThePlaceholder) {
 
     QMenu menu;
     QAction* placeholder = menu.addAction(QStringLiteral("Recent File"));
+    placeholder->setStatusTip(QStringLiteral("Open this document"));
     menu.addAction(QStringLiteral("E&xit"));
     QStringList opened;
     reloaded.attach(&menu, placeholder, [&](const QString& path) { opened.append(path); });
@@ -201,6 +202,7 @@ TEST_F(ShellTest, RecentFileListKeepsSixNewestFirstAndReplacesThePlaceholder) {
     ASSERT_EQ(menu.actions().size(), 8);
     EXPECT_FALSE(placeholder->isVisible());
     EXPECT_EQ(menu.actions()[0]->text(), "&1 /p/5.bas");
+    EXPECT_EQ(menu.actions()[0]->statusTip(), "Open this document");
     menu.actions()[1]->trigger();
     EXPECT_EQ(opened, QStringList({"/p/8.bas"}));
 }

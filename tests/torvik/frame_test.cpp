@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTextEdit>
 
@@ -95,7 +96,6 @@ TEST_F(ShellTest, StatusPromptsAndToolbarButtonsComeFromTheStringTable) {
     EXPECT_EQ(router.action(EditFindNext)->statusTip(),
               "Finds the next occurence of the search text");
     EXPECT_EQ(router.action(ProgramDirectory)->statusTip(), "Set the Pellam directory");
-    EXPECT_TRUE(router.action(SetupToolbar)->statusTip().isEmpty());
     EXPECT_EQ(router.action(ClearBookmarks)->toolTip(), "Clear All Bookmarks");
     const QList<std::pair<int, QList<QKeySequence>>> accelerators = {
         {EditCopy, {QKeySequence("Ctrl+C"), QKeySequence("Ctrl+Ins")}},
@@ -119,7 +119,20 @@ TEST_F(ShellTest, StatusPromptsAndToolbarButtonsComeFromTheStringTable) {
     EXPECT_EQ(manager.toolBar(res::kHelpToolBar)->buttons(),
               QList<int>({EditUndo, EditRedo, EditFind, EditFindNext, ToggleBookmark, NextBookmark,
                           PrevBookmark, ClearBookmarks}));
-    EXPECT_EQ(frame->frameStatusBar()->idleMessage(), "Ready");
+
+    // Under the mouse a command shows its prompt, one without a prompt an
+    // empty pane (caught: "Ready" came back); moving off shows "Ready".
+    FrameStatusBar* status = frame->frameStatusBar();
+    EXPECT_EQ(status->messagePaneText(), "Ready");
+    router.action(FileNew)->showStatusText(frame.get());
+    EXPECT_EQ(status->messagePaneText(), "Create a new document");
+    for (int command : {SetupToolbar, ToggleBookmark}) {
+        router.action(command)->showStatusText(frame.get());
+        EXPECT_EQ(status->messagePaneText().trimmed(), "") << "command " << command;
+    }
+    QStatusTipEvent off{QString()};
+    QApplication::sendEvent(frame.get(), &off);
+    EXPECT_EQ(status->messagePaneText(), "Ready");
 }
 
 TEST_F(ShellTest, UpdateRulesWithoutConnection) {
@@ -298,6 +311,13 @@ TEST_F(ShellTest, CustomizeSheetTakesButtonsDroppedOntoToolbars) {
     EXPECT_EQ(frame->customizeSheet()->windowTitle(), "Customize");
     EXPECT_EQ(frame->customizeSheet()->pages()->tabText(1), "Command");
     settle();
+    // As under a modal sheet, no command runs meanwhile.
+    for (int command : {AppExit, DefaultSettings, SetupToolbar, AppAbout})
+        EXPECT_FALSE(frame->router().query(command).enabled) << "command " << command;
+    prompts_.asked.clear();
+    EXPECT_FALSE(frame->router().execute(DefaultSettings));
+    EXPECT_TRUE(prompts_.asked.empty());
+
     dropCommand(help, AppAbout, start);
     ASSERT_EQ(help->buttons().size(), defaults.size() + 1);
     EXPECT_EQ(help->buttons().first(), AppAbout);
@@ -310,4 +330,5 @@ TEST_F(ShellTest, CustomizeSheetTakesButtonsDroppedOntoToolbars) {
     settle();
     EXPECT_EQ(frame->customizeSheet(), nullptr);
     EXPECT_FALSE(manager.customizing());
+    EXPECT_TRUE(frame->router().query(AppExit).enabled);
 }

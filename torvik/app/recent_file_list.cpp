@@ -66,6 +66,7 @@ void RecentFileList::refresh(QMenu* menu, QAction* placeholder,
         auto* entry = new QAction(
             QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(path)), menu);
         entry->setProperty(kEntryProperty, true);
+        entry->setStatusTip(placeholder->statusTip());  // "Open this document"
         connect(entry, &QAction::triggered, this, [open, path] { open(path); });
         menu->insertAction(placeholder, entry);
     }

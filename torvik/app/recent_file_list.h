@@ -27,8 +27,8 @@ class RecentFileList : public QObject {
     QStringList entries() const { return entries_; }
 
     // Keeps the menu's entries current each time it opens; `placeholder`
-    // is the menu's "Recent File" item, `open` is called with the entry
-    // chosen.
+    // is the menu's "Recent File" item, whose status prompt the entries
+    // share; `open` is called with the entry chosen.
     void attach(QMenu* menu, QAction* placeholder, std::function<void(const QString&)> open);
 
   private:

@@ -8,6 +8,7 @@
 #include "main_frame.h"
 #include "menu_bar.h"
 #include "profile.h"
+#include "program_settings.h"
 #include "qt_message_backend.h"
 #include "recent_file_list.h"
 #include "resource_ids.h"
@@ -99,10 +100,8 @@ void CTorvikApp::writeEditorDefaults() {
 // The first start records the folder it was started in as the program
 // directory; a recorded one is kept as it is.
 void CTorvikApp::recordProgramDirectory() {
-    const QString section = QStringLiteral("Settings");
-    if (profile::getString(section, QStringLiteral("directory")).isEmpty())
-        profile::writeString(section, QStringLiteral("directory"),
-                             QDir::toNativeSeparators(QDir::currentPath()));
+    if (settings::kDirectory.read().isEmpty())
+        settings::kDirectory.write(QDir::toNativeSeparators(QDir::currentPath()));
 }
 
 bool CTorvikApp::createMainFrame() {

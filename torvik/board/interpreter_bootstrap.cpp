@@ -1,8 +1,8 @@
 // interpreter_bootstrap.cpp - monitor bootstrap, interpreter download, start.
 #include "interpreter_bootstrap.h"
 
+#include "program_settings.h"
 #include "tty_edit.h"
-#include "tty_settings.h"
 #include "user_prompts.h"
 
 #include <sarn.h>
@@ -51,7 +51,7 @@ QString imagePath(const QString& directory, const QString& fileName) {
 int run(CTtyEdit& terminal, QWidget* dialogParent, char handshake, const QString& scriptName,
         const QString& monitorName, const QString& programName) {
     terminal.appendBytes("Bootstrapping...  ");
-    const QString directory = tty_settings::readString("directory");
+    const QString directory = settings::kDirectory.read();
     QByteArray script = QFile::encodeName(imagePath(directory, scriptName));
     QByteArray monitor = QFile::encodeName(imagePath(directory, monitorName));
     QByteArray program = QFile::encodeName(imagePath(directory, programName));

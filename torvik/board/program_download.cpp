@@ -3,8 +3,8 @@
 #include "program_download.h"
 
 #include "precise_pause.h"
+#include "program_settings.h"
 #include "tty_edit.h"
-#include "tty_settings.h"
 #include "user_prompts.h"
 
 #include <platform/winmsg.h>
@@ -31,10 +31,9 @@ bool isDigit(char c) {
 
 DownloadPacing DownloadPacing::fromStore() {
     DownloadPacing pacing;
-    pacing.charDelayMs = tty_settings::readInt("char delay", tty_settings::kDefaultCharDelay);
-    pacing.lineDelayMs = tty_settings::readInt("line delay", tty_settings::kDefaultLineDelay);
-    pacing.waitForPrompt =
-        tty_settings::readInt("wait for '>'", tty_settings::kDefaultWaitForPrompt) != 0;
+    pacing.charDelayMs = settings::kCharDelay.read();
+    pacing.lineDelayMs = settings::kLineDelay.read();
+    pacing.waitForPrompt = settings::kWaitForPrompt.read() != 0;
     return pacing;
 }
 

@@ -12,11 +12,17 @@ constexpr char16_t kHighControls[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-bool isShownControl(unsigned char byte) {
-    return byte == '\t' || byte == '\b';
-}
-
 }  // namespace
+
+TerminalText::Effect TerminalText::effectOf(unsigned char byte, bool& afterCr) {
+    const bool lineFeedAfterCr = byte == '\n' && afterCr;
+    afterCr = byte == '\r';
+    if (byte == '\r' || byte == '\n')
+        return lineFeedAfterCr ? Effect::None : Effect::LineBreak;
+    if (byte == '\b')
+        return Effect::Erase;
+    return byte >= 0x20 || byte == '\t' ? Effect::Character : Effect::None;
+}
 
 QChar TerminalText::charOfByte(unsigned char byte) {
     if (byte >= 0x80 && byte < 0xA0)
@@ -44,15 +50,47 @@ QString TerminalText::decode(const char* bytes, int count) {
     QChar* out = text.data();
     for (int i = 0; i < count; ++i) {
         const auto byte = static_cast<unsigned char>(bytes[i]);
-        const bool lineFeedAfterCr = byte == '\n' && afterCr_;
-        afterCr_ = byte == '\r';
-        if (byte == '\r' || byte == '\n') {
-            if (!lineFeedAfterCr)
+        switch (effectOf(byte, afterCr_)) {
+            case Effect::LineBreak:
                 *out++ = QChar('\n');
-        } else if (byte >= 0x20 || isShownControl(byte)) {
-            *out++ = charOfByte(byte);
+                break;
+            case Effect::Erase:
+                *out++ = QChar('\b');  // the screen erases
+                break;
+            case Effect::Character:
+                *out++ = charOfByte(byte);
+                break;
+            case Effect::None:
+                break;
         }
     }
     text.truncate(out - text.constData());
     return text;
+}
+
+qsizetype TerminalText::shownLength(QByteArrayView bytes) {
+    qsizetype length = 0;
+    qsizetype column = 0;
+    bool afterCr = false;
+    for (const char c : bytes) {
+        switch (effectOf(static_cast<unsigned char>(c), afterCr)) {
+            case Effect::LineBreak:
+                ++length;
+                column = 0;
+                break;
+            case Effect::Erase:
+                if (column > 0) {
+                    --length;
+                    --column;
+                }
+                break;
+            case Effect::Character:
+                ++length;
+                ++column;
+                break;
+            case Effect::None:
+                break;
+        }
+    }
+    return length;
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 class TerminalText {
@@ -17,11 +18,20 @@ class TerminalText {
     QString decode(const QByteArray& bytes) { return decode(bytes.constData(), int(bytes.size())); }
     void reset() { afterCr_ = false; }
 
+    // How many characters the bytes leave on a screen that starts empty,
+    // once decoded and each backspace has erased the character before it on
+    // its line.
+    static qsizetype shownLength(QByteArrayView bytes);
+
     // The Windows-1252 character of one byte.
     static QChar charOfByte(unsigned char byte);
     // The byte of a typed character; false when Windows-1252 has none.
     static bool byteOfChar(QChar ch, char* byte);
 
   private:
+    enum class Effect { None, LineBreak, Erase, Character };
+    // What a byte does on the screen; afterCr carries "the last byte was CR".
+    static Effect effectOf(unsigned char byte, bool& afterCr);
+
     bool afterCr_ = false;
 };

@@ -6,10 +6,11 @@
 #include "downloadable_document.h"
 #include "interpreter_bootstrap.h"
 #include "program_download.h"
+#include "program_settings.h"
 #include "tty_edit.h"
-#include "tty_settings.h"
 #include "user_prompts.h"
 
+#include <platform/serial.h>
 #include <sarn.h>
 #include <QMainWindow>
 
@@ -22,14 +23,12 @@ const char* const kDisconnectedMark = "*** Disconnected ***";
 TtyDockingBar::TtyDockingBar(QMainWindow* parent) : QDockWidget(QStringLiteral("TTY"), parent) {
     setObjectName(QStringLiteral("TtyDockingBar"));
     saveSettings_ = true;
-    logFont_ =
-        LogFont::fromBytes(tty_settings::readFontRecord()).value_or(LogFont::defaultTerminalFont());
+    logFont_ = LogFont::fromBytes(settings::kFont.read()).value_or(LogFont::defaultTerminalFont());
     terminal_ = new CTtyEdit(this);
     setWidget(terminal_);
     applyFont();
-    textColor_ = tty_settings::readInt("font color", tty_settings::kDefaultFontColor);
-    backgroundColor_ =
-        tty_settings::readInt("background color", tty_settings::kDefaultBackgroundColor);
+    textColor_ = settings::kFontColor.read();
+    backgroundColor_ = settings::kBackgroundColor.read();
     applyColors();
     connected_ = 0;
     connected_ = reconnect();
@@ -40,9 +39,9 @@ TtyDockingBar::~TtyDockingBar() {
     if (connected_ || SarnConnectStatus())
         SarnDisconnect();
     if (saveSettings_) {
-        tty_settings::writeInt("font color", textColor_);
-        tty_settings::writeInt("background color", backgroundColor_);
-        tty_settings::writeFontRecord(logFont_.toBytes());
+        settings::kFontColor.write(textColor_);
+        settings::kBackgroundColor.write(backgroundColor_);
+        settings::kFont.write(logFont_.toBytes());
     }
 }
 
@@ -52,7 +51,7 @@ QWidget* TtyDockingBar::dialogParent() {
 
 int TtyDockingBar::reconnect() {
     const bool wasConnected = connected_ != 0;
-    if (wasConnected && tty_settings::readInt("port", -1) != SarnGetPort()) {
+    if (wasConnected && settings::kPort.readOr(-1) != SarnGetPort()) {
         const auto answer = UserPrompts::current().ask(
             dialogParent(),
             {QStringLiteral("Close current connection ?\n\nNote: closing current connection\n"
@@ -63,9 +62,10 @@ int TtyDockingBar::reconnect() {
             return connected_;
     }
     SarnDisconnect();
-    SarnSetPort(tty_settings::readInt("port", tty_settings::kDefaultPort));
-    SarnSetBaudRate(tty_settings::readInt("baud rate", tty_settings::kDefaultBaudCode));
-    tty_settings::applyPortDevice(SarnGetPort());
+    SarnSetPort(settings::kPort.read());
+    SarnSetBaudRate(settings::kBaudRate.read());
+    // No stored device: the serial layer's own resolution of "COMn" applies.
+    tvk::setComPortDevice(SarnGetPort(), settings::portDevice(SarnGetPort()).toStdString());
     // Registered before connecting, so the first bytes of the board reach
     // the terminal too.
     SarnSetRawCharNotifyMsg(CTtyEdit::kRawCharMessage);
@@ -89,7 +89,7 @@ void TtyDockingBar::reportConnectFailure() {
          QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Warning});
     if (answer == QMessageBox::Retry)
         QMetaObject::invokeMethod(
-            this, [this] { emit commandPosted(kTtyConnectionCommand); }, Qt::QueuedConnection);
+            this, [this] { emit connectionSettingsWanted(); }, Qt::QueuedConnection);
     else
         showDisconnectedMark();
 }

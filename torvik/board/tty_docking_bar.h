@@ -22,9 +22,6 @@ class QMainWindow;
 class TtyDockingBar : public QDockWidget {
     Q_OBJECT
   public:
-    // Command posted when the user retries a failed connect: the frame opens
-    // the connection dialog ("TTY Connection").
-    static constexpr int kTtyConnectionCommand = 32781;
     static constexpr char kHandshake = static_cast<char>(0xC5);
 
     explicit TtyDockingBar(QMainWindow* parent);
@@ -62,9 +59,11 @@ class TtyDockingBar : public QDockWidget {
                   const QString& programName);
 
   signals:
-    // A command for the frame, posted by the bar (Retry after a failed
-    // connect posts kTtyConnectionCommand).
-    void commandPosted(int commandId);
+    // The user chose Retry after a failed connect: the owner lets them pick
+    // the connection settings (and reconnects). Emitted once the connect
+    // that failed has returned, so also the connect of the bar's creation
+    // reaches an owner that connects to it afterwards.
+    void connectionSettingsWanted();
     // Progress of a running download for the status bar's message pane:
     // "Downloading line n of N", and an empty text when it ends.
     void downloadProgress(const QString& message);

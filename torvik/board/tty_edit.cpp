@@ -105,31 +105,30 @@ void CTtyEdit::appendBytes(const char* text) {
 }
 
 void CTtyEdit::appendBytes(const QByteArray& bytes) {
-    queueText(decoder_.decode(bytes));
+    if (characterCount() > kTrimThreshold)
+        dropOldest(kTrimCount);
+    const qsizetype start = held_.size();
+    held_ += bytes;
+    held_.truncate(std::remove(held_.begin() + start, held_.end(), '\0') - held_.begin());
+    if (!readerPaused_ && !refreshTimer_->isActive())
+        refreshTimer_->start();
 }
 
 int CTtyEdit::shownCount() const {
     return document()->characterCount() - 1;  // without the closing separator
 }
 
-int CTtyEdit::characterCount() const {
-    return shownCount() - screenCharsToDrop_ + int(queued_.size());
-}
-
-void CTtyEdit::queueText(const QString& text) {
-    if (characterCount() > kTrimThreshold)
-        dropOldest(kTrimCount);
-    queued_ += text;
-    if (!readerPaused_ && !refreshTimer_->isActive())
-        refreshTimer_->start();
-}
-
-// Drops the oldest characters held: first from the screen (at the next
-// refresh), then from the front of the queue.
+// Drops the oldest bytes held. Those on the screen take their characters
+// with them at the next refresh: the screen then shows what the bytes left
+// on it would show alone.
 void CTtyEdit::dropOldest(int count) {
-    const int fromScreen = std::min(count, shownCount() - screenCharsToDrop_);
-    screenCharsToDrop_ += fromScreen;
-    queued_.remove(0, count - fromScreen);
+    const qsizetype fromScreen = std::min<qsizetype>(count, shownBytes_);
+    const QByteArrayView shown(held_.constData(), shownBytes_);
+    const qsizetype gone =
+        TerminalText::shownLength(shown) - TerminalText::shownLength(shown.sliced(fromScreen));
+    screenCharsToDrop_ = std::min(screenCharsToDrop_ + int(gone), shownCount());
+    held_.remove(0, count);
+    shownBytes_ -= fromScreen;
 }
 
 void CTtyEdit::refreshDisplay() {
@@ -141,9 +140,9 @@ void CTtyEdit::refreshDisplay() {
         cursor.removeSelectedText();
         screenCharsToDrop_ = 0;
     }
-    if (!queued_.isEmpty()) {
-        insertAtEnd(queued_);
-        queued_.clear();
+    if (shownBytes_ < held_.size()) {
+        insertAtEnd(decoder_.decode(held_.sliced(shownBytes_)));
+        shownBytes_ = held_.size();
     }
 }
 
@@ -173,7 +172,8 @@ void CTtyEdit::insertAtEnd(const QString& text) {
 
 void CTtyEdit::clearTerminal() {
     decoder_.reset();
-    queued_.clear();
+    held_.clear();
+    shownBytes_ = 0;
     screenCharsToDrop_ = 0;
     refreshTimer_->stop();
     document()->clear();

@@ -9,13 +9,20 @@
 // library: the terminal takes up to 255 bytes per notification and appends
 // them, decoded as Windows-1252 text.
 //
-// Display: appended text first joins a queue and reaches the screen at the
-// next display refresh (every kRefreshMs), in one edit. The 16384/4095 rule
-// is applied per append to the text held (screen plus queue), so the result
-// is the same as appending block by block; a flood from the board then costs
-// one edit and one repaint per refresh instead of one per block. While a program download runs the
-// terminal stops reading (the download's waits consume the line, see
-// ProgramDownload) and reads what is left when it resumes.
+// The terminal holds the bytes appended, as they came (NUL bytes aside), and
+// counts its characters in them the way a classic edit control holding that
+// text does: a CR LF pair is two characters, a control byte one. Once it
+// holds more than 16384, the oldest 4095 go before the next append. The
+// screen shows them decoded (terminal_text.h), so a trim removes from the
+// screen the characters those bytes had put there.
+//
+// Display: appended bytes first join a queue and reach the screen at the
+// next display refresh (every kRefreshMs), in one edit. The trimming rule is
+// applied per append to the bytes held (screen plus queue), so the result is
+// the same as appending block by block; a flood from the board then costs one
+// edit and one repaint per refresh instead of one per block. While a program
+// download runs the terminal stops reading (the download's waits consume the
+// line, see ProgramDownload) and reads what is left when it resumes.
 #pragma once
 
 #include "terminal_text.h"
@@ -45,8 +52,8 @@ class CTtyEdit : public QPlainTextEdit {
     void appendBytes(const QByteArray& bytes);
     void appendBytes(const char* text);
     void clearTerminal();
-    // Characters held, shown or queued (a line break counts as one).
-    int characterCount() const;
+    // Characters held, shown or queued: the bytes appended (CR LF counts two).
+    int characterCount() const { return int(held_.size()); }
     // The text held, after showing what is queued.
     QString contents();
     // Shows the queued text now.
@@ -79,7 +86,6 @@ class CTtyEdit : public QPlainTextEdit {
                                        std::intptr_t lparam);
     int readReceivedBlock();
     bool sendKeyToBoard(const QKeyEvent* event);
-    void queueText(const QString& text);
     void dropOldest(int count);
     int shownCount() const;
     void insertAtEnd(const QString& text);
@@ -88,10 +94,13 @@ class CTtyEdit : public QPlainTextEdit {
     TerminalText decoder_;
     bool readerPaused_ = false;
     quint64 receivedBytes_ = 0;
-    // Text waiting for the next refresh, and how many characters at the start
-    // of the screen that refresh removes.
+    // The bytes held: held_[0, shownBytes_) is on the screen (less the
+    // screenCharsToDrop_ characters at its start that the next refresh
+    // removes), the rest waits for the next refresh.
+    // invariant: 0 <= shownBytes_ <= held_.size()
     // invariant: 0 <= screenCharsToDrop_ <= shownCount()
-    QString queued_;
+    QByteArray held_;
+    qsizetype shownBytes_ = 0;
     int screenCharsToDrop_ = 0;
     QTimer* refreshTimer_ = nullptr;
 };

@@ -3,7 +3,7 @@
 #include "tty_settings_dialog.h"
 
 #include "port_devices.h"
-#include "tty_settings.h"
+#include "program_settings.h"
 #include "up_down_edit.h"
 #include "user_prompts.h"
 
@@ -100,7 +100,7 @@ void DlgTtySettings::buildControls() {
     columns->addWidget(buttons, 0, Qt::AlignTop);
 
     for (int i = 0; i < kPortCount; ++i)
-        devices_[i] = tty_settings::readPortDevice(i + 1);
+        devices_[i] = settings::portDevice(i + 1);
     connect(portList_, &QComboBox::currentIndexChanged, this,
             &DlgTtySettings::showDeviceOfSelectedPort);
 }
@@ -187,7 +187,7 @@ bool DlgTtySettings::storeControls() {
 void DlgTtySettings::storeDevices() {
     rememberTypedDevice();
     for (int i = 0; i < kPortCount; ++i)
-        tty_settings::writePortDevice(i + 1, devices_[i]);
+        settings::setPortDevice(i + 1, devices_[i]);
 }
 
 int DlgTtySettings::exec() {

@@ -8,9 +8,9 @@
 // The implementation is split by concern: edit_buffer.cpp (life cycle,
 // settings, line list), edit_columns.cpp (column arithmetic, line ends,
 // splitting text into lines), edit_primitives.cpp (editing), edit_extract.cpp
-// (GetText and friends), edit_file.cpp (reading and writing),
-// edit_language.cpp and edit_classify.cpp (language and colouring),
-// edit_undo.cpp (undo list).
+// (GetText and friends), edit_file.cpp (reading and writing, over the system
+// calls of edit_file_system.cpp), edit_language.cpp and edit_classify.cpp
+// (language and colouring), edit_undo.cpp (undo list).
 #pragma once
 
 #include <cstdint>
@@ -250,11 +250,15 @@ class SECEditBuffer {
     void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);
     // edit_file.cpp
     void ReleaseLock();
-    SECEditLine* AppendChain(SECEditLine* last, SECEditLine* chain);
+    int TakeLineEndType(const char* block, int length);
+    int DropLinesRead(int result);
+    bool EndsWithLineEnd(const SECEditLine* line) const;
+    SECEditLine* LinkRead(SECEditLine* last, SECEditLine* chain);
+    SECEditLine* UnlinkLast(SECEditLine* last);
     int WriteLines(int fd);
-    int WriteAndClose(int fd);
     int SaveReplacing(const std::string& target, const struct stat* original);
     int SaveInPlace(const std::string& target);
+    int RewriteInPlace(const std::string& target, const std::string& old, std::string& backup);
     // edit_language.cpp
     const IniFile* KeywordIni();
     const char* ScanWord(const char* p, const char* end, int* length) const;

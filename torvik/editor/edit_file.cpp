@@ -2,14 +2,20 @@
 //
 // Reading works on blocks of at most 32,767 bytes: the line-end convention
 // is taken from the first block, files with NUL bytes are refused, and a
-// line cut by a block boundary is joined again (a CR LF pair split by the
-// boundary included, which is why the splitter leaves a lone last CR of a
-// block as text for this code to join).
+// line cut by a block boundary is read again in front of the next block, so
+// it is split and wrapped as if no boundary were there (a CR LF pair split
+// by the boundary included, which is why the splitter leaves a lone last CR
+// of a block as text). A path that is no file to read (a folder) is refused
+// before anything in the buffer changes.
 //
 // Writing goes to a temporary file beside the target that is flushed to disk
 // and then renamed over it, so a failed write (disk full, I/O error) leaves
-// the user's file as it was. Only where the folder refuses new files is the
-// file rewritten in place.
+// the user's file as it was. A rename would make a new file, though: one
+// with other hard links, or whose owner, group, ACLs or extended attributes
+// cannot be given to the new file, and one in a folder that refuses new
+// files, is rewritten in place after its old text has been put aside (in a
+// flushed backup file beside it, or in memory where the folder allows no
+// file), and a failed write puts the old text back.
 //
 // "Lock files": while a file is open in the buffer we hold a read descriptor
 // on it with a shared advisory lock (flock). It keeps another buffer - in
@@ -26,124 +32,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string>
 
 #include "edit_buffer.h"
+#include "edit_file_system.h"
 
 namespace {
 
 constexpr int kReadBlockSize = 32767;
 constexpr char kEndOfFileMark = 0x1A;
-
-// Reads until size bytes are in or the file ends; -1 on a read error.
-int ReadBlock(int fd, char* block, int size) {
-    int total = 0;
-    while (total < size) {
-        ssize_t got = read(fd, block + total, size - total);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        total += static_cast<int>(got);
-    }
-    return total;
-}
-
-bool AtEndOfFile(int fd) {
-    struct stat st;
-    return fstat(fd, &st) == 0 && lseek(fd, 0, SEEK_CUR) >= st.st_size;
-}
-
-// The read-only attribute: no write permission bit is set, or the system
-// refuses us write access to the file.
-bool HasReadOnlyAttribute(const char* path, const struct stat& st) {
-    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH))) {
-        return true;
-    }
-    return access(path, W_OK) != 0 && (errno == EACCES || errno == EROFS);
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t written = write(fd, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<size_t>(written);
-    }
-    return true;
-}
-
-// The file a save replaces: a symbolic link is followed, so the link stays
-// and its target gets the new text.
-std::string SaveTarget(const char* path) {
-    char resolved[PATH_MAX];
-    struct stat st;
-    if (lstat(path, &st) == 0 && S_ISLNK(st.st_mode) && realpath(path, resolved)) {
-        return resolved;
-    }
-    return path;
-}
-
-std::string DirectoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Creates a new, unique file beside target; -1 with errno on failure.
-int CreateTemporaryBeside(const std::string& target, mode_t mode, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    const std::string directory = DirectoryOf(target);
-    const std::string base = target.substr(target.rfind('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = directory + "/." + base + ".save-" + std::to_string(getpid()) + "-" +
-               std::to_string(counter++);
-        int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// Fails with EWOULDBLOCK while another descriptor holds a lock on the file.
-int CheckNotLockedByOthers(const std::string& target) {
-    int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return 0;  // nothing there to be locked
-    }
-    int result = flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
-    close(fd);  // also drops our probe lock
-    return result;
-}
-
-void SyncDirectory(const std::string& target) {
-    int fd = open(DirectoryOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        fsync(fd);
-        close(fd);
-    }
-}
 
 }  // namespace
 
@@ -162,7 +63,8 @@ int SECEditBuffer::LoadFile(const char* path) {
         return SECEditErrOutOfMemory;
     }
     ReleaseLock();
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    struct stat st;
+    int fd = edit_fs::OpenForReading(path, st);
     if (fd < 0) {
         return errno;
     }
@@ -184,8 +86,7 @@ int SECEditBuffer::LoadFile(const char* path) {
         close(fd);
         return result;
     }
-    struct stat st;
-    if (fstat(fd, &st) == 0 && HasReadOnlyAttribute(path, st)) {
+    if (edit_fs::HasReadOnlyAttribute(path, st)) {
         readOnly = 1;
     }
     if (lockFiles) {
@@ -207,106 +108,108 @@ static SECEditLine* NumberChain(SECEditLine* chain, int first) {
     return line;
 }
 
+// Reads the file block by block into a new line list at head. The last
+// line of a block is unfinished when the boundary fell inside it (or between
+// the two bytes of a line end): it is taken off the list and read again in
+// front of the next block, so a line is split and wrapped as one whatever
+// blocks it spans, and only whole lines stay on the list.
 int SECEditBuffer::ReadLines(int fd, char* block, int blockSize) {
-    int got = ReadBlock(fd, block, blockSize);
-    if (got < 0) {
-        return SECEditErrCantRead;
+    std::string joined;  // the unfinished line, then the next block behind it
+    SECEditLine* last = nullptr;
+    for (bool first = true;; first = false) {
+        const int got = edit_fs::ReadBlock(fd, block, blockSize);
+        if (got < 0) {
+            return DropLinesRead(SECEditErrCantRead);
+        }
+        block[got] = 0;
+        if (first && got > 0) {
+            if (int refused = TakeLineEndType(block, got)) {
+                return refused;
+            }
+        }
+        if (std::memchr(block, 0, got)) {
+            return DropLinesRead(first ? SECEditErrNulls : SECEditErrCantRead);
+        }
+        const bool full = got == blockSize;
+        // The end-of-file mark is dropped only at the end of the file; a 0x1A
+        // that merely ends a full block in the middle is text.
+        const bool markAtEnd =
+            got > 0 && block[got - 1] == kEndOfFileMark && (!full || edit_fs::AtEndOfFile(fd));
+        const int length = markAtEnd ? got - 1 : got;
+        const char* text = block;
+        int textLength = length;
+        if (!joined.empty()) {
+            joined.append(block, length);
+            text = joined.data();
+            textLength = static_cast<int>(joined.size());
+        }
+        if (textLength > 0) {
+            SECEditLine* chain = SplitIntoLines(text, textLength);
+            if (!chain) {
+                return DropLinesRead(SECEditErrCantRead);
+            }
+            last = LinkRead(last, chain);
+            lineCount = last->number;
+            joined.clear();
+            if (full && !EndsWithLineEnd(last)) {
+                joined.assign(last->text, last->length);
+                last = UnlinkLast(last);
+            }
+        }
+        if (!full) {
+            return 0;
+        }
     }
-    if (got == 0) {
-        return 0;
-    }
-    block[got] = 0;
-    int type = DetectLineEnd(block, got);
+}
+
+// The line-end type of the file, from its first block. A first block
+// without any CR or LF is one line; the widest line is the limit.
+int SECEditBuffer::TakeLineEndType(const char* block, int length) {
+    int type = DetectLineEnd(block, length);
     if (type < 0) {
-        if (got >= SECEditMaxLineLength) {
+        if (length >= SECEditMaxLineLength) {
             return SECEditErrLineTooLong;
         }
         type = SECEditLineEndCrLf;
     }
     SetLineEndType(type);
-    if (std::memchr(block, 0, got)) {
-        return SECEditErrNulls;
-    }
-    bool full = got == blockSize;
-    // The end-of-file mark is dropped only at the end of the file; a 0x1A
-    // that merely ends a full block in the middle is text.
-    int length = got;
-    if (block[length - 1] == kEndOfFileMark && (!full || AtEndOfFile(fd))) {
-        --length;
-    }
-    if (length == 0) {
-        return 0;  // the file held only the end-of-file mark
-    }
-    SECEditLine* chain = SplitIntoLines(block, length);
-    if (!chain) {
-        return SECEditErrCantRead;
-    }
-    head = chain;
-    SECEditLine* last = NumberChain(chain, 1);
-    lineCount = last->number;
-    while (full) {
-        got = ReadBlock(fd, block, blockSize);
-        if (got == 0) {
-            break;
-        }
-        full = got == blockSize;
-        if (got < 0 || std::memchr(block, 0, got)) {
-            FreeLines(head);
-            head = nullptr;
-            return SECEditErrCantRead;
-        }
-        block[got] = 0;
-        length = got;
-        if (block[length - 1] == kEndOfFileMark && (!full || AtEndOfFile(fd))) {
-            --length;
-        }
-        if (length == 0) {
-            break;
-        }
-        chain = SplitIntoLines(block, length);
-        if (!chain) {
-            FreeLines(head);
-            head = nullptr;
-            return SECEditErrCantRead;
-        }
-        last = AppendChain(last, chain);
-        lineCount = last->number;
-    }
     return 0;
 }
 
-// Links the lines of the next block after last, joining the first of them
-// to last when the block boundary fell inside a line. Returns the new last
-// line.
-SECEditLine* SECEditBuffer::AppendChain(SECEditLine* last, SECEditLine* chain) {
-    const int end = last->length;
-    const bool complete = end >= lineEndLength && std::memcmp(last->text + end - lineEndLength,
-                                                              lineEnd, lineEndLength) == 0;
-    SECEditLine* first = chain;
-    const bool splitPair = lineEndLength == 2 && end > 0 && last->text[end - 1] == lineEnd[0] &&
-                           first->length == lineEndLength &&
-                           std::memcmp(first->text, lineEnd, lineEndLength) == 0;
-    const int keep = splitPair ? end - 1 : end;
-    // A joined line may not grow beyond the widest line: the part before the
-    // boundary then stays a wrapped piece of its own.
-    const bool join =
-        !complete && StringWidth(last->text, keep) + StringWidth(first->text, first->length) <=
-                         SECEditMaxLineLength;
-    if (!join || !GrowLine(last, keep + first->length + 1)) {
+// A failed read frees the lines read so far; the result passes through.
+int SECEditBuffer::DropLinesRead(int result) {
+    FreeLines(head);
+    head = nullptr;
+    return result;
+}
+
+bool SECEditBuffer::EndsWithLineEnd(const SECEditLine* line) const {
+    return line->length >= lineEndLength &&
+           std::memcmp(line->text + line->length - lineEndLength, lineEnd, lineEndLength) == 0;
+}
+
+// Links a new chain after last (or makes it the list) and numbers it;
+// returns the new last line.
+SECEditLine* SECEditBuffer::LinkRead(SECEditLine* last, SECEditLine* chain) {
+    if (last) {
         last->next = chain;
         chain->prev = last;
-        return NumberChain(chain, last->number + 1);
+    } else {
+        head = chain;
     }
-    std::memcpy(last->text + keep, first->text, first->length + 1);
-    last->length = keep + first->length;
-    SECEditLine* rest = first->next;
-    FreeLine(first);
-    if (!rest) {
-        return last;
+    return NumberChain(chain, last ? last->number + 1 : 1);
+}
+
+// Takes the last line off the list and frees it; returns the line before.
+SECEditLine* SECEditBuffer::UnlinkLast(SECEditLine* last) {
+    SECEditLine* before = last->prev;
+    if (before) {
+        before->next = nullptr;
+    } else {
+        head = nullptr;
     }
-    last->next = rest;
-    rest->prev = last;
-    return NumberChain(rest, last->number + 1);
+    FreeLine(last);
+    return before;
 }
 
 // --- Writing ---
@@ -314,12 +217,12 @@ SECEditLine* SECEditBuffer::AppendChain(SECEditLine* last, SECEditLine* chain) {
 int SECEditBuffer::SaveFile(const char* path) {
     struct stat st;
     const bool exists = stat(path, &st) == 0;
-    if (exists && HasReadOnlyAttribute(path, st)) {
+    if (exists && edit_fs::HasReadOnlyAttribute(path, st)) {
         return SECEditErrReadOnly;
     }
     ReleaseLock();
-    const std::string target = SaveTarget(path);
-    if (int locked = CheckNotLockedByOthers(target)) {
+    const std::string target = edit_fs::SaveTarget(path);
+    if (int locked = edit_fs::CheckNotLockedByOthers(target)) {
         return locked;
     }
     if (int result = SaveReplacing(target, exists ? &st : nullptr)) {
@@ -338,21 +241,26 @@ int SECEditBuffer::SaveFile(const char* path) {
 }
 
 // Writes the text to a temporary file beside target, flushes it and renames
-// it over target, keeping the original's permissions and, where we may (as
-// root), its owner. A folder that lets us write the file but not create
-// files beside it leaves only writing the file in place.
+// it over target. The new file takes the original's owner, group, extended
+// attributes (ACLs among them) and permissions. A file that a rename would
+// change in any of these or cut off from its other hard links, and a file in
+// a folder that refuses new files, is rewritten in place instead.
 int SECEditBuffer::SaveReplacing(const std::string& target, const struct stat* original) {
+    if (original && original->st_nlink > 1) {
+        return SaveInPlace(target);
+    }
     std::string temporary;
     const mode_t mode = original ? (original->st_mode & 07777) : 0666;
-    int fd = CreateTemporaryBeside(target, mode, temporary);
+    int fd = edit_fs::CreateBeside(target, "save", mode, temporary);
     if (fd < 0) {
-        const bool folderRefuses = errno == EACCES || errno == EPERM;
-        return original && folderRefuses ? SaveInPlace(target) : errno;
+        return original && edit_fs::FolderRefuses(errno) ? SaveInPlace(target) : errno;
     }
-    if (original && fchmod(fd, mode) == 0 && fchown(fd, original->st_uid, original->st_gid) != 0) {
-        // Not allowed to give the file away: the saved file is ours, which is fine.
+    if (original && !edit_fs::CarryAttributes(fd, target, *original)) {
+        close(fd);
+        unlink(temporary.c_str());
+        return SaveInPlace(target);
     }
-    int result = WriteAndClose(fd);
+    int result = edit_fs::SyncAndClose(fd, WriteLines(fd));
     if (!result && rename(temporary.c_str(), target.c_str()) != 0) {
         result = errno;
     }
@@ -360,29 +268,47 @@ int SECEditBuffer::SaveReplacing(const std::string& target, const struct stat* o
         unlink(temporary.c_str());
         return result;
     }
-    SyncDirectory(target);
+    edit_fs::SyncDirectory(target);
     return 0;
 }
 
-// The last resort: truncate the file and write it where it is.
+// Rewrites target where it is. Its old text is kept first: in a flushed
+// backup file beside it, which outlives a crash during the write, or only in
+// memory where the folder refuses new files. The backup goes once the file
+// holds a whole text again.
 int SECEditBuffer::SaveInPlace(const std::string& target) {
-    int fd = open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    std::string old;
+    if (int error = edit_fs::ReadWholeFile(target, old)) {
+        return error;
+    }
+    std::string backup;
+    if (int error = edit_fs::WriteBackupBeside(target, old, backup)) {
+        return error;
+    }
+    const int result = RewriteInPlace(target, old, backup);
+    if (!backup.empty()) {
+        unlink(backup.c_str());
+    }
+    return result;
+}
+
+// Writes the lines over target's text. A write that fails part way puts the
+// old text back; when even that fails, backup is cleared so the backup file
+// stays.
+int SECEditBuffer::RewriteInPlace(const std::string& target, const std::string& old,
+                                  std::string& backup) {
+    int fd = open(target.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         return errno;
     }
-    return WriteAndClose(fd);
-}
-
-// Writes the lines, flushes them to disk and closes fd; the first failure.
-int SECEditBuffer::WriteAndClose(int fd) {
     int result = WriteLines(fd);
-    if (!result && fsync(fd) != 0) {
-        result = errno;
+    if (!result) {
+        result = edit_fs::TruncateAtOffset(fd);
     }
-    if (close(fd) != 0 && !result) {
-        result = errno;
+    if (result && edit_fs::WriteWholeFile(fd, old) != 0) {
+        backup.clear();
     }
-    return result;
+    return edit_fs::SyncAndClose(fd, result);
 }
 
 // Writes every line exactly as held, gathered into large writes.
@@ -396,13 +322,13 @@ int SECEditBuffer::WriteLines(int fd) {
         }
         pending.append(line->text, line->length);
         if (pending.size() >= kChunk) {
-            if (!WriteAll(fd, pending.data(), pending.size())) {
+            if (!edit_fs::WriteAll(fd, pending.data(), pending.size())) {
                 return errno;
             }
             pending.clear();
         }
     }
-    return WriteAll(fd, pending.data(), pending.size()) ? 0 : errno;
+    return edit_fs::WriteAll(fd, pending.data(), pending.size()) ? 0 : errno;
 }
 
 // --- Inserting a file ---

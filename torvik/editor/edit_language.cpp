@@ -13,6 +13,7 @@
 
 #include "ansi_chars.h"
 #include "edit_buffer.h"
+#include "edit_find_bytes.h"
 
 namespace {
 
@@ -385,16 +386,11 @@ const char* SECEditBuffer::FindFirst(std::string& delimiter, const char* text, i
 }
 
 const char* SECEditBuffer::FindLast(const std::string& delimiter, const char* text, int length) {
-    const int size = static_cast<int>(delimiter.size());
-    if (size == 0 || !text) {
+    if (!text || length <= 0) {
         return nullptr;
     }
-    for (int i = length - size; i >= 0; --i) {
-        if (std::memcmp(text + i, delimiter.data(), size) == 0) {
-            return text + i;
-        }
-    }
-    return nullptr;
+    return SECEditFindLastBytes(text, static_cast<size_t>(length), delimiter.data(),
+                                delimiter.size());
 }
 
 bool SECEditBuffer::InQuotes(const char* text, int position) {

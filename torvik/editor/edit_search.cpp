@@ -28,17 +28,8 @@ int FindFirst(const char* text, int length, const std::string& pattern) {
 
 // Last offset of pattern inside text[0, length), or -1.
 int FindLast(const char* text, int length, const std::string& pattern) {
-    const int patternLength = static_cast<int>(pattern.size());
-    for (int limit = length - patternLength; limit >= 0;) {
-        const void* hit = memrchr(text, pattern[0], limit + 1);
-        if (!hit)
-            return -1;
-        const int at = static_cast<int>(static_cast<const char*>(hit) - text);
-        if (std::memcmp(text + at, pattern.data(), patternLength) == 0)
-            return at;
-        limit = at - 1;
-    }
-    return -1;
+    const char* hit = SECEditFindLastBytes(text, length, pattern.data(), pattern.size());
+    return hit ? static_cast<int>(hit - text) : -1;
 }
 
 // The bytes that lower-case to one byte, for every byte.

@@ -38,6 +38,10 @@ void FrameStatusBar::showLocks(const LockState& locks) {
     setPaneText(res::kPaneScroll, locks.scroll ? QStringLiteral("SCRL") : QString());
 }
 
-QString FrameStatusBar::idleMessage() const {
-    return ready_->text();
+QString FrameStatusBar::messagePaneText() const {
+    return currentMessage().isEmpty() ? ready_->text() : currentMessage();
+}
+
+QString FrameStatusBar::statusTipFor(const QString& prompt) {
+    return prompt.isEmpty() ? QStringLiteral(" ") : prompt;
 }

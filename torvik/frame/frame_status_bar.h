@@ -18,8 +18,14 @@ class FrameStatusBar : public QStatusBar {
     QLabel* pane(int indicatorId) const { return panes_.value(indicatorId); }
     void setPaneText(int indicatorId, const QString& text);
     void showLocks(const LockState& locks);
-    // The idle text of the message pane.
-    QString idleMessage() const;
+    // What the message pane shows: the prompt of the command under the
+    // mouse, or the idle text "Ready".
+    QString messagePaneText() const;
+
+    // The status tip of a command: its prompt or, for a command without
+    // one, a blank that empties the message pane while the command is under
+    // the mouse (an empty tip brings back "Ready", as moving off does).
+    static QString statusTipFor(const QString& prompt);
 
   private:
     void addPane(int indicatorId, const QString& sizer);

@@ -14,6 +14,7 @@
 #include "menu_table.h"
 #include "pictures.h"
 #include "profile.h"
+#include "program_settings.h"
 #include "resource_ids.h"
 #include "select_directory.h"
 #include "splash_wnd.h"
@@ -32,13 +33,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSettings>
 
 using namespace res::cmd;
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
 
 const char kDefaultSettingsQuestion[] =
     "This command will clear the following\n and revert to the original configuration\n\n"
@@ -72,6 +70,7 @@ bool CMainFrame::create() {
     setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);
     menuBar_->setMenus(menu_table::menuIds(), menu_table::items());
     installAccelerators();
+    describeCommands();
     createStatusBar();
     switchMenus(documentWindowCount());
     connect(this, &SECWorkbook::documentWindowsChanged, this, &CMainFrame::switchMenus);
@@ -80,7 +79,7 @@ bool CMainFrame::create() {
     if (!createDockingWnd() || !createTtyBar())
         return false;
     restoreBarLayout();
-    grippersOn_ = profile::getInt(kSettings, QStringLiteral("gripper"), 1) != 0;
+    grippersOn_ = settings::kGripper.read() != 0;
     toolBarManager_->enableGrippers(grippersOn_);
     editorTabsOn_ = true;
     setTabbedMode(true);
@@ -104,9 +103,17 @@ void CMainFrame::installAccelerators() {
         action->setShortcuts(keys);
         addAction(action);  // active also for commands absent from the current menu
     }
-    for (int command : menu_table::menuCommands()) {
+}
+
+// The status prompt and toolbar tooltip of every command shown in a menu or
+// on a toolbar, from the string table.
+void CMainFrame::describeCommands() {
+    QList<int> commands = menu_table::menuCommands();
+    commands += menu_table::fileToolBarButtons();
+    commands += menu_table::helpToolBarButtons();
+    for (int command : std::as_const(commands)) {
         QAction* action = router_->action(command);
-        action->setStatusTip(res::commandPrompt(command));
+        action->setStatusTip(FrameStatusBar::statusTipFor(res::commandPrompt(command)));
         const QString tooltip = res::commandTooltip(command);
         if (!tooltip.isEmpty())
             action->setToolTip(tooltip);
@@ -120,8 +127,6 @@ void CMainFrame::defineToolBars() {
             images.insert(command, res::buttonImage(command));
         toolBarManager_->loadImages(images);
     }
-    for (int command : menu_table::helpToolBarButtons())
-        router_->action(command)->setToolTip(res::commandTooltip(command));
     toolBarManager_->defineToolBar({res::kFileToolBar, QStringLiteral("File"),
                                     menu_table::fileToolBarButtons(), Qt::AllToolBarAreas,
                                     Qt::TopToolBarArea, 0});
@@ -156,11 +161,7 @@ bool CMainFrame::createTtyBar() {
     control_bar::setBarId(ttyBar_, id);
     ttyBar_->setAllowedAreas(Qt::AllDockWidgetAreas);
     control_bar::dock(*this, ttyBar_, Qt::BottomDockWidgetArea, kBarDepth);
-    // The bar posts its commands (Retry after a failed connect): they run
-    // once the current one has returned.
-    connect(
-        ttyBar_, &TtyDockingBar::commandPosted, this,
-        [this](int command) { router_->execute(command); }, Qt::QueuedConnection);
+    connect(ttyBar_, &TtyDockingBar::connectionSettingsWanted, this, &CMainFrame::onTtyConnection);
     connect(ttyBar_, &TtyDockingBar::downloadProgress, statusBar_,
             [this](const QString& text) { statusBar_->showMessage(text); });
     return true;
@@ -198,8 +199,13 @@ void CMainFrame::updateIdleIndicators() {
         statusBar_->setPaneText(res::kPanePosition, QString());
 }
 
+// While the Customize sheet is open no link takes a command: every command
+// is disabled, as under a modal sheet. The sheet itself stays modeless so
+// that buttons can be dragged from it onto the frame's toolbars.
 std::vector<CommandTarget*> CMainFrame::routingChain() {
     std::vector<CommandTarget*> chain;
+    if (customizeSheet_ && customizeSheet_->isVisible())
+        return chain;
     if (QMdiSubWindow* window = activeDocumentWindow()) {
         if (auto* view = dynamic_cast<ViewTarget*>(window->widget())) {
             chain.push_back(view);
@@ -323,8 +329,9 @@ void CMainFrame::onUpdateAlwaysDisabled(CmdUI& ui) {
 
 // ---- Setup menu -------------------------------------------------------------
 
-// The sheet leaves the frame usable: buttons are dragged from it onto the
-// frame's toolbars, which a window blocked by a modal dialog would refuse.
+// The sheet is modeless: buttons are dragged from it onto the frame's
+// toolbars, which a window blocked by a modal dialog would refuse. The
+// frame's commands are off meanwhile (routingChain).
 void CMainFrame::onSetupToolbar() {
     if (!customizeSheet_) {
         customizeSheet_ =
@@ -355,26 +362,25 @@ void CMainFrame::onTtyBackground() {
 
 void CMainFrame::onTtyConnection() {
     DlgTtySettings dialog(this);
-    dialog.charDelay = unsigned(profile::getInt(kSettings, QStringLiteral("char delay"), 1));
-    dialog.lineDelay = unsigned(profile::getInt(kSettings, QStringLiteral("line delay"), 10));
-    dialog.port = profile::getInt(kSettings, QStringLiteral("port"), 1);
-    dialog.baudCode = profile::getInt(kSettings, QStringLiteral("baud rate"), 6);
-    dialog.waitFlag = profile::getInt(kSettings, QStringLiteral("wait for '>'"), 1);
+    dialog.charDelay = unsigned(settings::kCharDelay.read());
+    dialog.lineDelay = unsigned(settings::kLineDelay.read());
+    dialog.port = settings::kPort.read();
+    dialog.baudCode = settings::kBaudRate.read();
+    dialog.waitFlag = settings::kWaitForPrompt.read();
     if (dialog.exec() != QDialog::Accepted)
         return;
-    profile::writeInt(kSettings, QStringLiteral("char delay"), int(dialog.charDelay));
-    profile::writeInt(kSettings, QStringLiteral("line delay"), int(dialog.lineDelay));
-    profile::writeInt(kSettings, QStringLiteral("port"), dialog.port);
-    profile::writeInt(kSettings, QStringLiteral("baud rate"), dialog.baudCode);
-    profile::writeInt(kSettings, QStringLiteral("wait for '>'"), dialog.waitFlag);
+    settings::kCharDelay.write(int(dialog.charDelay));
+    settings::kLineDelay.write(int(dialog.lineDelay));
+    settings::kPort.write(dialog.port);
+    settings::kBaudRate.write(dialog.baudCode);
+    settings::kWaitForPrompt.write(dialog.waitFlag);
     ttyBar_->reconnect();
 }
 
 void CMainFrame::onProgramDirectory() {
-    const QString current = profile::getString(kSettings, QStringLiteral("directory"));
-    const QString chosen = SelectDirectory(current, this);
+    const QString chosen = SelectDirectory(settings::kDirectory.read(), this);
     if (!chosen.isEmpty())
-        profile::writeString(kSettings, QStringLiteral("directory"), chosen);
+        settings::kDirectory.write(chosen);
 }
 
 void CMainFrame::onDefaultSettings() {
@@ -435,7 +441,7 @@ void CMainFrame::onWindowArrange() {
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!revertingToDefaults_) {
         saveBarLayout();
-        profile::writeInt(kSettings, QStringLiteral("gripper"), int(grippersOn_));
+        settings::kGripper.write(int(grippersOn_));
     }
     mdiArea()->closeAllSubWindows();
     if (!mdiArea()->subWindowList().isEmpty()) {

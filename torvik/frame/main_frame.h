@@ -71,6 +71,7 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     bool createTtyBar();
     void restoreBarLayout();
     void installAccelerators();
+    void describeCommands();
     void switchMenus(int documentWindows);
     void showDocumentInTitle(QMdiSubWindow* window);
     void updateIdleIndicators();

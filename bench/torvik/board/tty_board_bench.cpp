@@ -14,10 +14,10 @@
 // Send times are taken by interposing SarnSendChar: this program defines it,
 // notes the time and forwards to the library's own (found with RTLD_NEXT).
 #include "program_download.h"
+#include "program_settings.h"
 #include "qt_message_backend.h"
 #include "tty_docking_bar.h"
 #include "tty_edit.h"
-#include "tty_settings.h"
 #include "user_prompts.h"
 
 #include <dlfcn.h>
@@ -167,9 +167,9 @@ QString writeFile(const QTemporaryDir& dir, const QByteArray& text) {
 }
 
 void storePacing(int charDelay, int lineDelay) {
-    tty_settings::writeInt("char delay", charDelay);
-    tty_settings::writeInt("line delay", lineDelay);
-    tty_settings::writeInt("wait for '>'", 1);
+    settings::kCharDelay.write(charDelay);
+    settings::kLineDelay.write(lineDelay);
+    settings::kWaitForPrompt.write(1);
 }
 
 void measurePacedDownload(TtyDockingBar& tty, const QTemporaryDir& files,
@@ -289,7 +289,7 @@ int main(int argc, char** argv) {
 
     boardsim::BoardSim board({.keep_log = false});
     board.start();
-    tty_settings::writePortDevice(1, QString::fromStdString(board.device_path()));
+    settings::setPortDevice(1, QString::fromStdString(board.device_path()));
     {
         QMainWindow frame;
         auto* tty = new TtyDockingBar(&frame);

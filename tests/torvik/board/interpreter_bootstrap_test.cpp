@@ -20,7 +20,7 @@ class InterpreterBootstrapTest : public TtyFixture {
   protected:
     void SetUp() override {
         TtyFixture::SetUp();
-        tty_settings::writeString("directory", images.path());
+        settings::kDirectory.write(images.path());
         writeImage("kbas_o.bin", kScript);
         writeImage("kmon_o.bin", kMonitor);
         writeImage("kgen.hex", kProgramHex);

@@ -25,9 +25,9 @@ class ProgramDownloadTest : public TtyFixture {
     }
 
     static void storePacing(int charDelay, int lineDelay, int waitForPrompt) {
-        tty_settings::writeInt("char delay", charDelay);
-        tty_settings::writeInt("line delay", lineDelay);
-        tty_settings::writeInt("wait for '>'", waitForPrompt);
+        settings::kCharDelay.write(charDelay);
+        settings::kLineDelay.write(lineDelay);
+        settings::kWaitForPrompt.write(waitForPrompt);
     }
 
     static QByteArray numberedLines(int count) {

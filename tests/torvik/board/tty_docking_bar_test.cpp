@@ -111,7 +111,7 @@ TEST_F(TtyDockingBarTest, ReceivedBytesShowAsWindows1252TextPastZeroBytes) {
 }
 
 TEST_F(TtyDockingBarTest, FailedConnectAsksAndCancelLeavesTheDisconnectedMark) {
-    tty_settings::writePortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
+    settings::setPortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
     prompts.answers = {QMessageBox::Cancel};
     TtyDockingBar& tty = openFrame();
     EXPECT_EQ(tty.connected(), 0);
@@ -130,21 +130,20 @@ TEST_F(TtyDockingBarTest, FailedConnectAsksAndCancelLeavesTheDisconnectedMark) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return terminalText() == "*** Disconnected ***"; }));
 }
 
-TEST_F(TtyDockingBarTest, RetryAfterAFailedConnectPostsTheConnectionCommand) {
-    tty_settings::writePortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
+TEST_F(TtyDockingBarTest, RetryAfterAFailedConnectAsksForTheConnectionSettings) {
+    settings::setPortDevice(1, QStringLiteral("/nonexistent/ttyBoard"));
     prompts.answers = {QMessageBox::Retry};
     frame = std::make_unique<QMainWindow>();
     bar = new TtyDockingBar(frame.get());
-    QSignalSpy posted(bar, &TtyDockingBar::commandPosted);
-    ASSERT_TRUE(posted.wait(2000));
-    EXPECT_EQ(posted.at(0).at(0).toInt(), 32781);
+    QSignalSpy wanted(bar, &TtyDockingBar::connectionSettingsWanted);
+    ASSERT_TRUE(wanted.wait(2000));
 }
 
 TEST_F(TtyDockingBarTest, ReconnectToTheSamePortKeepsTheTextWithoutAsking) {
     TtyDockingBar& tty = openFrame();
     board.send("hello");
     ASSERT_TRUE(waitForTerminal("hello"));
-    tty_settings::writeInt("port", 1);  // as the connection dialog stores it
+    settings::kPort.write(1);  // as the connection dialog stores it
     EXPECT_EQ(tty.reconnect(), 1);
     EXPECT_TRUE(prompts.asked.empty());
     EXPECT_EQ(terminalText(), "hello");
@@ -155,9 +154,9 @@ TEST_F(TtyDockingBarTest, ReconnectToTheSamePortKeepsTheTextWithoutAsking) {
 TEST_F(TtyDockingBarTest, ReconnectToAnotherPortAsksFirst) {
     boardsim::BoardSim second;
     second.start();
-    tty_settings::writePortDevice(2, QString::fromStdString(second.device_path()));
+    settings::setPortDevice(2, QString::fromStdString(second.device_path()));
     TtyDockingBar& tty = openFrame();
-    tty_settings::writeInt("port", 2);
+    settings::kPort.write(2);
 
     prompts.answers = {QMessageBox::Cancel};
     EXPECT_EQ(tty.reconnect(), 1);
@@ -179,19 +178,24 @@ TEST_F(TtyDockingBarTest, ReconnectToAnotherPortAsksFirst) {
     second.stop();
 }
 
+// Characters are counted as the bytes came: a CR LF pair is two.
 TEST_F(TtyDockingBarTest, AFullTerminalDropsItsOldest4095CharactersBeforeAppending) {
     TtyDockingBar& tty = openFrame();
-    QByteArray text;
-    for (int i = 0; i < 16385; ++i)
-        text.append(char('a' + i % 26));
-    tty.terminal()->appendBytes(text);
-    EXPECT_EQ(tty.terminal()->characterCount(), 16385);
-    tty.appendText("!");
-    EXPECT_EQ(tty.terminal()->characterCount(), 16385 - 4095 + 1);
-    EXPECT_EQ(terminalText(), QString::fromLatin1(text.mid(4095)) + "!");
-
+    for (const char* line : {"abcdefghijklm", "0123456789a\r\n"}) {
+        QByteArray text;
+        while (text.size() < 16385)
+            text.append(line);
+        text.truncate(16385);
+        tty.terminal()->clearTerminal();
+        tty.terminal()->appendBytes(text);
+        tty.terminal()->refreshDisplay();  // the oldest then go from the screen
+        EXPECT_EQ(tty.terminal()->characterCount(), 16385) << line;
+        tty.appendText("!");
+        EXPECT_EQ(tty.terminal()->characterCount(), 16385 - 4095 + 1) << line;
+        EXPECT_EQ(terminalText(), TerminalText().decode(text.mid(4095)) + "!") << line;
+    }
     tty.terminal()->clearTerminal();
-    tty.terminal()->appendBytes(text.left(16384));
+    tty.terminal()->appendBytes(QByteArray(16384, 'x'));
     tty.appendText("!");  // 16384 is not more than the limit: nothing dropped
     EXPECT_EQ(tty.terminal()->characterCount(), 16385);
 }
@@ -229,7 +233,7 @@ TEST_F(TtyDockingBarTest, FontAndColoursSurviveARestart) {
     again.setTextColor(0x123456);
     again.setSaveSettings(false);
     closeFrame();
-    EXPECT_EQ(tty_settings::readInt("font color", -1), 0x0000FF);
+    EXPECT_EQ(settings::kFontColor.readOr(-1), 0x0000FF);
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 // board on COM1, prompts answered from a script, and a fresh settings store.
 #pragma once
 
+#include "profile.h"
+#include "program_settings.h"
 #include "scripted_prompts.h"
 #include "tty_docking_bar.h"
 #include "tty_edit.h"
-#include "tty_settings.h"
 
 #include <board_sim.h>
 #include <gtest/gtest.h>
 #include <QMainWindow>
-#include <QSettings>
 #include <QTest>
 #include <memory>
 
@@ -19,9 +19,9 @@ namespace board_test {
 class TtyFixture : public ::testing::Test {
   protected:
     void SetUp() override {
-        QSettings(QStringLiteral("MAROVEX"), QStringLiteral("Torvik")).clear();
+        profile::deleteProgramKey();
         board.start();
-        tty_settings::writePortDevice(1, QString::fromStdString(board.device_path()));
+        settings::setPortDevice(1, QString::fromStdString(board.device_path()));
     }
 
     void TearDown() override {

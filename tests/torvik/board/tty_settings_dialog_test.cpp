@@ -2,8 +2,9 @@
 // what OK reads and refuses, and the device stored per port.
 #include "tty_settings_dialog.h"
 #include "port_devices.h"
+#include "profile.h"
+#include "program_settings.h"
 #include "scripted_prompts.h"
-#include "tty_settings.h"
 #include "up_down_edit.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QSettings>
 #include <QTemporaryDir>
 
 namespace board_test {
@@ -20,9 +20,7 @@ namespace {
 
 class TtySettingsDialogTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        QSettings(QStringLiteral("MAROVEX"), QStringLiteral("Torvik")).clear();
-    }
+    void SetUp() override { profile::deleteProgramKey(); }
 
     template <typename T>
     T* control(DlgTtySettings& dialog, const char* name) {
@@ -161,7 +159,7 @@ TEST_F(TtySettingsDialogTest, EachPortKeepsItsDeviceAndOkStoresThem) {
         EXPECT_EQ(device->currentText(), "/dev/ttyUSB7");
         dialog.reject();  // Cancel stores nothing
     }
-    EXPECT_EQ(tty_settings::readPortDevice(2), "");
+    EXPECT_EQ(settings::portDevice(2), "");
     {
         DlgTtySettings dialog;
         dialog.loadControls();
@@ -169,8 +167,8 @@ TEST_F(TtySettingsDialogTest, EachPortKeepsItsDeviceAndOkStoresThem) {
         control<QComboBox>(dialog, "deviceBox")->setEditText("/dev/ttyUSB7");
         dialog.accept();
     }
-    EXPECT_EQ(tty_settings::readPortDevice(2), "/dev/ttyUSB7");
-    EXPECT_EQ(tty_settings::readPortDevice(1), "");
+    EXPECT_EQ(settings::portDevice(2), "/dev/ttyUSB7");
+    EXPECT_EQ(settings::portDevice(1), "");
     DlgTtySettings again;
     again.port = 2;
     again.loadControls();

@@ -1,5 +1,7 @@
 // profile.h - the program's settings store: QSettings("MAROVEX", "Torvik"),
-// on Linux the file ~/.config/MAROVEX/Torvik.conf.
+// on Linux the file ~/.config/MAROVEX/Torvik.conf. Every part of the program
+// reaches the store through here (the values of its own sections by the
+// names in program_settings.h); nothing else opens a QSettings.
 //
 // Values are addressed by section and name, read with a default and written
 // at once, like the classic profile calls. Section names may nest with a
@@ -8,11 +10,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSettings>
 #include <QString>
 #include <memory>
 #include <optional>
-
-class QSettings;
 
 namespace profile {
 
