@@ -26,13 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "basic_settings.h"
 #include "edit_commands.h"
 #include "edit_view.h"
 
 namespace {
 
 constexpr int kLines = 1000000;
-const char* const kSection = "Editor\\Default Files";
 
 // The path of the generated file, made on first use.
 std::string GeneratedFile() {
@@ -74,17 +74,7 @@ struct Scene {
     BenchView view{&buffer};
 
     Scene() {
-        profile.WriteProfileInt(kSection, "Chroma", 1);
-        profile.WriteProfileString(kSection, "Keywords", TORVIK_SOURCE_DIR "/data/bas.kwd");
-        profile.WriteProfileString(kSection, "Extra word chars", "#");
-        profile.WriteProfileString(kSection, "Comment Start 1", "rem");
-        profile.WriteProfileString(kSection, "Comment Start 2", "'");
-        profile.WriteProfileInt(kSection, "Tab size", 4);
-        buffer.profileSection = kSection;
-        buffer.LoadSettings();
-        buffer.AddCommentPair("REM", "");
-        buffer.AddCommentPair(";", "");
-        buffer.AddCommentPair("//", "");
+        ConfigureBasicBuffer(profile, buffer, TORVIK_SOURCE_DIR "/data/bas.kwd");
         if (buffer.LoadFile(GeneratedFile().c_str()) != 0 || buffer.lineCount != kLines)
             std::abort();
         view.OnInitialUpdate();
