@@ -383,6 +383,7 @@ void SECEditView::Movement() {
 // does, and the selection follows it from its anchor.
 template <void (SECEditView::*Move)()>
 void SECEditView::Extension() {
+    SyncLines();
     if (!selecting_)
         StartSelection();
     const Mark oldStart = selStart_;

@@ -78,6 +78,21 @@ TEST_F(ViewTest, EveryKeyOfTheTableRunsItsCommand) {
     EXPECT_EQ(view->caretColumn(), 4);
 }
 
+// The text end limits the caret whatever the line ends are (the buffer's
+// own test, not a search for CR).
+TEST_F(ViewTest, LineEndsOfEveryTypeLimitTheCaret) {
+    for (const char* text : {"abcdef\nab\nabcdef", "abcdef\rab\rabcdef", "abcdef\n\rab\n\rabcdef"}) {
+        SECEditBuffer& buffer = NewBuffer(text);
+        TestView* view = NewView(buffer);
+        view->GoTo(1, 5);
+        view->executeCommand(Down);
+        EXPECT_EQ(view->caretColumn(), 2) << Visible(text);
+        view->executeCommand(Right);
+        EXPECT_EQ(view->caretNumber(), 3) << Visible(text);
+        EXPECT_EQ(view->caretColumn(), 0) << Visible(text);
+    }
+}
+
 TEST_F(ViewTest, RightStopsAtTheWidestColumn) {
     SECEditBuffer& buffer = NewBuffer("a\r\nb\r\n");
     TestView* view = NewView(buffer);

@@ -138,5 +138,15 @@ TEST_F(ViewTest, ShiftClickExtendsAndSelectFoundShowsTheText) {
     EXPECT_EQ(view->caretColumn(), 11);
 }
 
+// A found text holding a tab ends where its last byte ends, not its byte
+// count further right.
+TEST_F(ViewTest, FoundTextWithATabIsSelectedWhole) {
+    SECEditBuffer& buffer = NewBuffer("x a\tb y\r\n");
+    TestView* view = NewView(buffer);
+    view->SelectFound({buffer.head, 2}, 3);
+    EXPECT_EQ(view->SelectionText(), "a\tb");
+    EXPECT_EQ(view->caretColumn(), 5);
+}
+
 }  // namespace
 }  // namespace view_test
