@@ -260,12 +260,16 @@ bool SECEditView::updateCommand(CmdUI& ui) {
     return true;
 }
 
-void SECEditView::RouteCommand(int id) {
+CommandRouter& SECEditView::Router() {
     if (!router_ && !ownRouter_) {
         ownRouter_ = new CommandRouter(
             [this] { return std::vector<CommandTarget*>{this, documentTarget()}; }, this);
     }
-    (router_ ? router_ : ownRouter_)->execute(id);
+    return router_ ? *router_ : *ownRouter_;
+}
+
+void SECEditView::RouteCommand(int id) {
+    Router().execute(id);
 }
 
 void SECEditView::keyPressEvent(QKeyEvent* event) {
