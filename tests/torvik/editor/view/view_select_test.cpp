@@ -122,6 +122,35 @@ TEST_F(ViewTest, DoubleClickSelectsAWordAndMarginClickALine) {
     EXPECT_EQ(view->SelectionText(), "10 PRINT A_1, B\r\n");  // to the next line's start
 }
 
+// Held beyond the bottom edge, the pointer keeps the view scrolling a line
+// at a time and the selection growing; the wheel scrolls by the desktop's
+// lines per notch without moving the caret.
+TEST_F(ViewTest, AutoScrollAndWheel) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    SECEditBuffer& buffer = NewBuffer(text);
+    TestView* view = NewView(buffer, 40, 10);
+    Mouse(*view, QEvent::MouseButtonPress, 0, 2);
+    Mouse(*view, QEvent::MouseMove, 14, 2);  // below the viewport
+    EXPECT_EQ(view->topNumber(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->topNumber() >= 5; }, 5000));
+    Mouse(*view, QEvent::MouseButtonRelease, 14, 2);
+    const int top = view->topNumber();
+    EXPECT_EQ(view->selEndNumber(), top + view->visibleRows() - 1);  // the last whole row
+    EXPECT_EQ(view->SelectionText().substr(0, 6), "ne 1\r\n");
+    QTest::qWait(300);
+    EXPECT_EQ(view->topNumber(), top);  // released: no more scrolling
+
+    const int caret = view->caretNumber();
+    const QPointF middle = view->viewport()->rect().center();
+    QWheelEvent wheel(middle, view->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_EQ(view->topNumber(), top + 2 * QApplication::wheelScrollLines());
+    EXPECT_EQ(view->caretNumber(), caret);
+}
+
 TEST_F(ViewTest, ShiftClickExtendsAndSelectFoundShowsTheText) {
     SECEditBuffer& buffer = NewBuffer("alpha beta\r\ngamma delta\r\n");
     TestView* view = NewView(buffer);
