@@ -136,6 +136,25 @@ TEST_F(ViewTest, PagesAndTheEndsOfTheDocument) {
     EXPECT_EQ(view->verticalScrollBar()->value(), 1);
 }
 
+// Over 65,535 lines the vertical bar counts in steps of scrollScale lines.
+TEST_F(ViewTest, LongDocumentsScaleTheVerticalBar) {
+    std::string text;
+    for (int i = 1; i <= 70000; ++i)
+        text += "x\r\n";
+    SECEditBuffer& buffer = NewBuffer(text);
+    TestView* view = NewView(buffer, 40, 10);
+    ASSERT_EQ(buffer.lineCount, 70000);
+    QScrollBar* bar = view->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 69999 / 2);
+    bar->setSliderPosition(20000);
+    EXPECT_EQ(view->topNumber(), 40001);
+    EXPECT_EQ(view->caretNumber(), 1);  // scrolling leaves the caret
+    view->executeCommand(BottomOfFile);
+    EXPECT_EQ(bar->value(), (70000 - 9 - 1) / 2);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(view->topNumber(), 70000 - 9 - 1);  // a line, not a step of the bar
+}
+
 TEST_F(ViewTest, ColumnBlockKeepsTheCaretColumnBeyondShortLines) {
     SECEditBuffer& buffer = NewBuffer("abcdefghijklmn\r\nabcd\r\nabcdefghijklmn\r\n");
     TestView* view = NewView(buffer);
