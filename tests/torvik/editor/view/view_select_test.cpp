@@ -120,6 +120,17 @@ TEST_F(ViewTest, DoubleClickSelectsAWordAndMarginClickALine) {
         QApplication::sendEvent(view->viewport(), &event);
     }
     EXPECT_EQ(view->SelectionText(), "10 PRINT A_1, B\r\n");  // to the next line's start
+
+    // The pointer: the margin's own, an arrow over the selection, else the I-beam.
+    auto shapeAt = [view](QPointF point) {
+        QMouseEvent move(QEvent::MouseMove, point, view->viewport()->mapToGlobal(point),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        return view->viewport()->cursor().shape();
+    };
+    EXPECT_EQ(shapeAt(QPointF(1, 5)), Qt::BitmapCursor);
+    EXPECT_EQ(shapeAt(CellRect(*view, 0, 3).center()), Qt::ArrowCursor);
+    EXPECT_EQ(shapeAt(CellRect(*view, 1, 3).center()), Qt::IBeamCursor);
 }
 
 // Held beyond the bottom edge, the pointer keeps the view scrolling a line
