@@ -3,6 +3,8 @@
 // so stored layouts and the help texts stay meaningful.
 #pragma once
 
+#include "edit_commands.h"
+
 namespace res {
 
 // Menus: 128 while no document is open, 129 (the document type's menu)
@@ -25,16 +27,16 @@ inline constexpr int PageSetup = 45031;
 inline constexpr int AppExit = 57665;
 inline constexpr int AppAbout = 57664;
 
-inline constexpr int EditUndo = 57643;
-inline constexpr int EditRedo = 57644;
-inline constexpr int EditCut = 57635;
-inline constexpr int EditCopy = 57634;
-inline constexpr int EditPaste = 57637;
+inline constexpr int EditUndo = edit_cmd::Undo;
+inline constexpr int EditRedo = edit_cmd::Redo;
+inline constexpr int EditCut = edit_cmd::Cut;
+inline constexpr int EditCopy = edit_cmd::Copy;
+inline constexpr int EditPaste = edit_cmd::Paste;
 inline constexpr int EditFind = 57636;
 inline constexpr int EditFindNext = 45026;
 inline constexpr int EditReplace = 57641;
-inline constexpr int EditSelectAll = 45034;
-inline constexpr int ToggleBookmark = 45027;
+inline constexpr int EditSelectAll = edit_cmd::SelectAll;
+inline constexpr int ToggleBookmark = edit_cmd::ToggleBookmark;
 inline constexpr int NextBookmark = 45028;
 inline constexpr int PrevBookmark = 45029;
 inline constexpr int ClearBookmarks = 45030;
