@@ -1,6 +1,8 @@
 // workbook.cpp - the document area with its tabbed mode.
 #include "workbook.h"
 
+#include "worksheet.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QLayout>
@@ -16,8 +18,16 @@ SECWorkbook::SECWorkbook(QWidget* parent) : QMainWindow(parent), mdiArea_(new QM
     watchDocumentWindows();
 }
 
+// The current window stays the active document window while another
+// program, a dialog or a floating bar has the focus, as in the classic
+// frames.
 QMdiSubWindow* SECWorkbook::activeDocumentWindow() const {
-    return mdiArea_->activeSubWindow();
+    return mdiArea_->currentSubWindow();
+}
+
+ViewTarget* SECWorkbook::activeView() const {
+    auto* window = qobject_cast<SECWorksheet*>(activeDocumentWindow());
+    return window ? window->activeView() : nullptr;
 }
 
 int SECWorkbook::documentWindowCount() const {
@@ -35,10 +45,26 @@ bool SECWorkbook::tabbedMode() const {
 }
 
 QMdiSubWindow* SECWorkbook::addDocumentWindow(QWidget* view) {
-    QMdiSubWindow* window = mdiArea_->addSubWindow(view);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    auto* window = new SECWorksheet;
+    window->setWidget(view);
+    window->setActiveView(dynamic_cast<ViewTarget*>(view));
+    addDocumentWindow(window);
     return window;
+}
+
+void SECWorkbook::addDocumentWindow(SECWorksheet* window) {
+    mdiArea_->addSubWindow(window);
+    window->show();
+}
+
+bool SECWorkbook::closeAllDocuments() {
+    if (documents_) {
+        if (!documents_->saveAllModified())
+            return false;
+        documents_->closeAllDocuments();
+    }
+    mdiArea_->closeAllSubWindows();  // windows that show no document
+    return mdiArea_->subWindowList().isEmpty();
 }
 
 // Document windows are children of the area's viewport; their arrival and
