@@ -61,12 +61,14 @@ inline void SetText(SECEditBuffer& buffer, std::string_view text) {
     buffer.lineCount = buffer.Renumber(buffer.head);
 }
 
-// The lines carry the numbers 1, 2, 3, ... (undo entries depend on them).
+// The lines carry the numbers 1, 2, 3, ... (undo entries depend on them),
+// and the buffer's line count is the last of them (views rely on it).
 inline void ExpectNumbered(SECEditBuffer& buffer) {
     int expected = 0;
     for (SECEditLine* line = buffer.head; line; line = line->next) {
         EXPECT_EQ(line->number, ++expected);
     }
+    EXPECT_EQ(buffer.lineCount, expected);
 }
 
 inline SECEditPos At(SECEditBuffer& buffer, int lineNumber, int offset) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "buffer_fixture.h"
+#include "edit_undo_group.h"
 
 namespace {
 
@@ -46,6 +47,33 @@ TEST_F(BufferTest, GroupsAreUndoneAndRedoneTogether) {
     ASSERT_EQ(buffer.Redo(), 1);
     EXPECT_EQ(Dump(buffer), "a\\r\\n|XYbc\\r\\n");
     EXPECT_FALSE(buffer.CanRedo());
+}
+
+// A command that gives up half-way still closes its group: the edits after
+// it are not merged into the half-done command's group.
+TEST_F(BufferTest, ScopedGroupClosesOnAnEarlyReturn) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "ab\r\n");
+    auto command = [&buffer](bool fail) -> int {
+        SECEditUndoGroup group(buffer);
+        buffer.SplitLine(At(buffer, 1, 1), 1);
+        if (fail) {
+            return SECEditErrLineTooLong;
+        }
+        buffer.InsertChar(At(buffer, 2, 0), 'x', 1, 1);
+        return 0;
+    };
+    EXPECT_EQ(command(true), SECEditErrLineTooLong);
+    EXPECT_EQ(buffer.groupStamp, 0u);
+    buffer.InsertChar(At(buffer, 1, 0), 'y', 1, 1);
+    EXPECT_EQ(command(false), 0);
+    EXPECT_EQ(Dump(buffer), "y\\r\\n|xa\\r\\n|b\\r\\n");
+    ASSERT_EQ(buffer.Undo(), 1);  // the second command, whole
+    EXPECT_EQ(Dump(buffer), "ya\\r\\n|b\\r\\n");
+    ASSERT_EQ(buffer.Undo(), 1);  // the typed y alone
+    EXPECT_EQ(Dump(buffer), "a\\r\\n|b\\r\\n");
+    ASSERT_EQ(buffer.Undo(), 1);  // the first command's split
+    EXPECT_EQ(Dump(buffer), "ab\\r\\n");
 }
 
 TEST_F(BufferTest, GroupsOpenedOneAfterTheOtherStaySeparate) {

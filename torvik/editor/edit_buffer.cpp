@@ -135,6 +135,7 @@ int SECEditBuffer::FreeLine(SECEditLine* line) {
     if (!line) {
         return -1;
     }
+    ++freedLineCount;
     if (line->text != SECEditInlineText(line)) {
         std::free(line->text);
     }
@@ -230,13 +231,18 @@ int SECEditBuffer::Renumber(SECEditLine* line) {
     return count;
 }
 
-// Numbers the lines from line to the end, continuing from its predecessor's
-// number (which is assumed valid).
+// Numbers the lines from line to the last, continuing from its predecessor's
+// number (which is assumed valid). The last number is the line count, so
+// every primitive that adds or removes lines keeps the count current.
 void SECEditBuffer::RenumberFrom(SECEditLine* line) {
-    int number = line && line->prev ? line->prev->number : 0;
+    if (!line) {
+        return;
+    }
+    int number = line->prev ? line->prev->number : 0;
     for (; line; line = line->next) {
         line->number = ++number;
     }
+    lineCount = number;
 }
 
 int SECEditBuffer::TextEnd(const SECEditLine* line) const {

@@ -223,6 +223,9 @@ class SECEditBuffer {
     std::string profileSection;
     std::string keywordFile;
     void* focusView = nullptr;  // the view that last had the focus (painting)
+    // Line records freed so far. A view that keeps line records compares it
+    // with the value it saw: while equal, every record it holds is still alive.
+    uint64_t freedLineCount = 0;
     bool wordChars[256] = {};
     bool terminatorChars[256] = {};
     bool startChars[256] = {};

@@ -445,9 +445,7 @@ int SECEditBuffer::InsertFile(SECEditPos& pos, const char* path, int record) {
     RenumberFrom(first);
     pos.line = first;
     if (record) {
-        const int count = last->number - first->number + 1;
         RecordRange(SECEditUndoInsertFile, {first, 0}, {last->next, 0}, path);
-        lineCount += count;
     }
     SetModified(1);
     return 0;
