@@ -7,7 +7,9 @@
 #include "document_manager.h"
 #include "frame_status_bar.h"
 #include "main_frame.h"
+#include "menu_bar.h"
 #include "profile.h"
+#include "recent_file_list.h"
 #include "resource_ids.h"
 #include "shell_fixture.h"
 #include "torvik_app.h"
@@ -90,6 +92,7 @@ TEST_F(DocTest, NewDocumentsAreNumberedAndNewWindowSharesTheDocument) {
     CTorvikDoc* first = documents().newDocument();
     CTorvikDoc* second = documents().newDocument();
     ASSERT_TRUE(first && second);
+    settle();
     EXPECT_EQ(first->title(), "untitled1");
     EXPECT_EQ(second->title(), "untitled2");
     EXPECT_EQ(frame->menus().currentMenuId(), res::kMenuDocument);
@@ -223,8 +226,9 @@ TEST_F(DocTest, CloseAsksOnlyAboutModifiedDocuments) {
         ASSERT_TRUE(router().execute(FileClose));
         finishClosing();
         EXPECT_EQ(prompts_.asked.size(), c.answers.size());
-        if (!prompts_.asked.empty())
+        if (!prompts_.asked.empty()) {
             EXPECT_EQ(prompts_.asked[0].text, "Save changes to " + path + "?");
+        }
         const auto open = documents().documents();
         EXPECT_EQ(std::find(open.begin(), open.end(), document) != open.end(), c.staysOpen);
         EXPECT_EQ(readFile(path), c.onDisk);
@@ -335,7 +339,9 @@ TEST_F(DocTest, DefaultSettingsWithARefusingDocumentEndsTheProgramAndStoresNothi
     typeInto(*document, "10 KEEP\r\n");
     prompts_.answers = {QMessageBox::Yes, QMessageBox::Cancel};
     QTimer::singleShot(0, frame, [this] { router().execute(DefaultSettings); });
-    QTimer::singleShot(30000, [] { QCoreApplication::exit(1); });  // guard: never ended
+    QTimer guard;  // ends the loop should the program not end
+    guard.callOnTimeout([] { QCoreApplication::exit(1); });
+    guard.start(30000);
     EXPECT_EQ(QApplication::exec(), 0) << "the program's event loop ends";
     ASSERT_EQ(prompts_.asked.size(), 2u) << "the document is asked once";
     EXPECT_TRUE(prompts_.asked[1].text.startsWith(QStringLiteral("Save changes")));

@@ -111,17 +111,18 @@ void CTorvikApp::recordProgramDirectory() {
 bool CTorvikApp::createMainFrame() {
     frame_ = std::make_unique<CMainFrame>();
     frame_->setAppTarget(this);
+    documents_ = std::make_unique<DocumentManager>(*frame_, &frame_->router());
+    frame_->setDocuments(documents_.get());
+    connect(documents_.get(), &DocumentManager::recentFile, recentFiles_.get(),
+            &RecentFileList::add);
     if (!frame_->create()) {
         frame_.reset();
+        documents_.reset();
         return false;
     }
     frame_->setAcceptDrops(true);
     frame_->installEventFilter(this);
     connect(frame_.get(), &CMainFrame::closed, this, &CTorvikApp::frameClosed);
-    documents_ = std::make_unique<DocumentManager>(*frame_, &frame_->router());
-    frame_->setDocuments(documents_.get());
-    connect(documents_.get(), &DocumentManager::recentFile, recentFiles_.get(),
-            &RecentFileList::add);
     attachRecentFiles();
     return true;
 }

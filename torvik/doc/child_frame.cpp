@@ -10,6 +10,7 @@ CChildFrame::CChildFrame(CTorvikDoc& document, CTorvikView* view)
     : document_(document), view_(view) {
     setWidget(view);
     setActiveView(view);
+    document_.updateFrameTitles();
 }
 
 CChildFrame* CChildFrame::of(const QWidget* view) {

@@ -233,7 +233,6 @@ void CTorvikDoc::notifyViews(SECEditView* sender, int hint, int line) {
     }
 }
 
-// With several windows each is numbered: "name:1", "name:2".
 void CTorvikDoc::updateFrameTitles() {
     const bool numbered = views_.size() > 1;
     for (size_t i = 0; i < views_.size(); ++i) {

@@ -78,6 +78,9 @@ class CTorvikDoc : public QObject,
     // goes with its last view.
     void closeFrames();
     bool isClosing() const { return closing_; }
+    // Titles the windows: the document's title, numbered ("name:1",
+    // "name:2") while there are several.
+    void updateFrameTitles();
 
     // ---- DownloadableDocument ------------------------------------------
     QString path() const override { return pathName_; }
@@ -107,7 +110,6 @@ class CTorvikDoc : public QObject,
     bool doFileSave();
     void reportFailure(int result, const QString& path, const QString& what);
     void showHeldMessages();
-    void updateFrameTitles();
     QWidget* dialogParent() const;
 
     SECEditBuffer buffer_;
