@@ -89,10 +89,12 @@ class DocTest : public ShellTest {
 };
 
 TEST_F(DocTest, NewDocumentsAreNumberedAndNewWindowSharesTheDocument) {
-    CTorvikDoc* first = documents().newDocument();
-    CTorvikDoc* second = documents().newDocument();
-    ASSERT_TRUE(first && second);
+    ASSERT_TRUE(router().execute(FileNew));
+    ASSERT_TRUE(router().execute(FileNew));
     settle();
+    ASSERT_EQ(documents().documents().size(), 2u);
+    CTorvikDoc* first = documents().documents()[0];
+    CTorvikDoc* second = documents().documents()[1];
     EXPECT_EQ(first->title(), "untitled1");
     EXPECT_EQ(second->title(), "untitled2");
     EXPECT_EQ(frame->menus().currentMenuId(), res::kMenuDocument);
@@ -241,7 +243,7 @@ TEST_F(DocTest, CloseAsksOnlyAboutModifiedDocuments) {
     EXPECT_EQ(frame->documentWindowCount(), 0);
 }
 
-TEST_F(DocTest, FailedSaveKeepsTheDocumentOpenAndModified) {
+TEST_F(DocTest, FailedSaveKeepsTheDocumentOpenAndModifiedAndSaveAsAdoptsTheName) {
     CTorvikDoc* document = documents().newDocument();
     typeInto(*document, "10 END\r\n");
     prompts_.answers = {QMessageBox::Yes, QMessageBox::Ok};
@@ -254,6 +256,18 @@ TEST_F(DocTest, FailedSaveKeepsTheDocumentOpenAndModified) {
     EXPECT_EQ(documents().documents().size(), 1u);
     EXPECT_TRUE(document->isModified());
     EXPECT_TRUE(document->pathName().isEmpty());
+
+    prompts_.fileToSave = files.filePath(QStringLiteral("kept.bas"));
+    ASSERT_TRUE(router().execute(FileSaveAs));
+    EXPECT_EQ(prompts_.fileRequests.back().filter,
+              "Basic source code (*.bas);;All files (*)");
+    EXPECT_EQ(prompts_.fileRequests.back().proposedName, "untitled1");
+    EXPECT_TRUE(readFile(prompts_.fileToSave).startsWith("10 END\r\n"));
+    EXPECT_FALSE(document->isModified());
+    EXPECT_EQ(document->title(), "kept.bas");
+    frame->updateStatusBar();
+    EXPECT_EQ(frame->windowTitle(), "Torvik - kept.bas");
+    EXPECT_EQ(app->recentFiles().entries().value(0), prompts_.fileToSave);
 }
 
 TEST_F(DocTest, ExitAsksAboutEveryDocumentBeforeClosingAny) {
@@ -322,14 +336,22 @@ TEST_F(DocTest, FilesThatCannotBeOpenedGiveAMessageAndNoWindow) {
     }
 }
 
-TEST_F(DocTest, OpeningAnOpenFileShowsItsWindowAgain) {
+TEST_F(DocTest, OpenCommandOpensTheChosenFileOnceOnly) {
     const QString path = writeFile(QStringLiteral("twice.bas"), "10 END\r\n");
-    CTorvikDoc* document = documents().openDocumentFile(path);
+    prompts_.fileToOpen = path;
+    ASSERT_TRUE(router().execute(FileOpen));
+    ASSERT_EQ(prompts_.fileRequests.size(), 1u);
+    EXPECT_EQ(prompts_.fileRequests[0].filter, "Basic source code (*.bas);;All files (*)");
+    EXPECT_EQ(prompts_.fileRequests[0].defaultSuffix, "bas");
+    CTorvikDoc* document = documents().activeDocument();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->title(), "twice.bas");
+    EXPECT_EQ(app->recentFiles().entries().value(0), path);
+
     documents().newDocument();
-    EXPECT_EQ(documents().openDocumentFile(path), document);
-    EXPECT_EQ(documents().documents().size(), 2u);
+    ASSERT_TRUE(router().execute(FileOpen));
+    EXPECT_EQ(documents().documents().size(), 2u) << "an open file is not read twice";
     EXPECT_EQ(documents().activeDocument(), document);
-    EXPECT_EQ(app->recentFiles().entries().value(0), QFileInfo(path).absoluteFilePath());
 }
 
 // Default Settings ends the program even when a document refuses to close,
