@@ -113,6 +113,7 @@ void CTorvikDoc::setTitle(const QString& title) {
     updateFrameTitles();
 }
 
+// IsModified is the buffer's (virtual) reader: it changes nothing.
 bool CTorvikDoc::isModified() const {
     return const_cast<SECEditBuffer&>(buffer_).IsModified() != 0;
 }

@@ -443,7 +443,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         saveBarLayout();
         profile::writeInt(kSettings, QStringLiteral("gripper"), int(grippersOn_));
     }
-    if (!closeAllDocuments()) {
+    if (!closeAll()) {
         event->ignore();
         return;
     }

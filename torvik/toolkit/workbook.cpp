@@ -57,7 +57,7 @@ void SECWorkbook::addDocumentWindow(SECWorksheet* window) {
     window->show();
 }
 
-bool SECWorkbook::closeAllDocuments() {
+bool SECWorkbook::closeAll() {
     if (documents_) {
         if (!documents_->saveAllModified())
             return false;

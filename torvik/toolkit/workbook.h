@@ -50,9 +50,9 @@ class SECWorkbook : public QMainWindow {
 
     void setDocuments(DocumentSet* documents) { documents_ = documents; }
     // Asks about every document, then closes all document windows; false
-    // when a document or a window refused (then no document was closed by
-    // a question's refusal).
-    bool closeAllDocuments();
+    // when a document refused (then none was closed) or a window that
+    // shows no document refused.
+    bool closeAll();
 
   signals:
     // Emitted when the number of document windows changes.
