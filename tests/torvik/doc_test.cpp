@@ -20,8 +20,10 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QSettings>
 #include <QTimer>
 
@@ -336,7 +338,7 @@ TEST_F(DocTest, FilesThatCannotBeOpenedGiveAMessageAndNoWindow) {
     }
 }
 
-TEST_F(DocTest, OpenCommandOpensTheChosenFileOnceOnly) {
+TEST_F(DocTest, OpenCommandAndDroppedFilesOpenEachFileOnce) {
     const QString path = writeFile(QStringLiteral("twice.bas"), "10 END\r\n");
     prompts_.fileToOpen = path;
     ASSERT_TRUE(router().execute(FileOpen));
@@ -352,6 +354,16 @@ TEST_F(DocTest, OpenCommandOpensTheChosenFileOnceOnly) {
     ASSERT_TRUE(router().execute(FileOpen));
     EXPECT_EQ(documents().documents().size(), 2u) << "an open file is not read twice";
     EXPECT_EQ(documents().activeDocument(), document);
+
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("dropped.bas"), "10 END\r\n")),
+                     QUrl::fromLocalFile(path)});
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &enter);  // makes the frame the drop's target
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame, &drop);
+    ASSERT_EQ(documents().documents().size(), 3u);
+    EXPECT_EQ(documents().documents()[2]->title(), "dropped.bas");
 }
 
 // Default Settings ends the program even when a document refuses to close,
