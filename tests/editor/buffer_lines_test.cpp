@@ -200,6 +200,9 @@ TEST_F(BufferTest, LongLinesAreWrappedWithOneMessage) {
 TEST_F(BufferTest, ExpandTabsAndIsBefore) {
     EXPECT_EQ(SECEditBuffer::ExpandTabs("a\tb\t\r\n\tc", 8, 4, 2), "a   b   \r\n    c");
     EXPECT_EQ(SECEditBuffer::ExpandTabs("\t", 1, 0, 2), " ");
+    std::string shown = "stale";
+    SECEditBuffer::ExpandTabs("\tX\t", 3, 4, 2, '\xBB', shown);
+    EXPECT_EQ(shown, "\xBB   X\xBB  ");  // a tab keeps its width, its first cell marked
     SECEditBuffer buffer(&profile);
     SetText(buffer, "ab\r\ncd\r\n");
     EXPECT_TRUE(SECEditBuffer::IsBefore(At(buffer, 1, 1), At(buffer, 1, 1)));

@@ -313,7 +313,7 @@ TEST_F(LanguageTest, BlockCommentsSpanLines) {
 // The keyword file the program ships: statements, functions and operators
 // are found and each class has a colour of its own, apart from the others.
 TEST_F(LanguageTest, ShippedKeywordFileColoursTheThreeClassesApart) {
-    const fs::path shipped = fs::path(__FILE__).parent_path() / "../../data/bas.kwd";
+    const fs::path shipped = fs::path(TORVIK_DATA_DIR) / "bas.kwd";
     profile.WriteProfileString("Lang", "Keywords", shipped.string());
     auto buffer = Make();
     ASSERT_EQ(buffer->colouring, 1);

@@ -1,6 +1,7 @@
 // Character classes and letter case of the single-byte text the editor
 // holds (the Windows-1252 code page, of which ASCII is the lower half): the
-// alphanumeric test and upper and lower case, by table.
+// alphanumeric test and upper and lower case, by table; and the Unicode
+// character of each byte, for the views and the terminal that show it.
 #pragma once
 
 #include <array>
@@ -54,6 +55,16 @@ inline constexpr auto kAlnum =
 inline constexpr auto kUpper = MakeTable(ToUpper);
 inline constexpr auto kLower = MakeTable(ToLower);
 
+// Unicode characters of the bytes 0x80..0x9F, where Windows-1252 differs
+// from Latin-1. The five bytes it leaves undefined keep their C1 code
+// points, as Windows maps them.
+inline constexpr char16_t kHighControls[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  //
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  //
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  //
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
 }  // namespace detail
 
 inline bool IsAlnum(char c) {
@@ -64,6 +75,27 @@ inline char ToUpper(char c) {
 }
 inline char ToLower(char c) {
     return static_cast<char>(detail::kLower[static_cast<uint8_t>(c)]);
+}
+
+// The Unicode character of a byte.
+inline char16_t ToUnicode(char c) {
+    const auto byte = static_cast<uint8_t>(c);
+    return byte >= 0x80 && byte < 0xA0 ? detail::kHighControls[byte - 0x80] : char16_t{byte};
+}
+
+// The byte of a Unicode character; false when Windows-1252 has none.
+inline bool FromUnicode(char16_t code, char* byte) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) {
+        *byte = static_cast<char>(code);
+        return true;
+    }
+    for (int i = 0; i < 32; ++i) {
+        if (detail::kHighControls[i] == code) {
+            *byte = static_cast<char>(0x80 + i);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace ansi

@@ -143,6 +143,10 @@ class SECEditBuffer {
     std::string GetText(SECEditPos start, SECEditPos end);
     std::string GetColumnText(SECEditPos corner1, SECEditPos corner2);
     static std::string ExpandTabs(const char* text, int length, int tabSize, int lineEndLength);
+    // The same into out (its storage reused); the first cell of each tab
+    // holds tabMark (a space, or byte 187 when tabs are shown).
+    static void ExpandTabs(const char* text, int length, int tabSize, int lineEndLength,
+                           char tabMark, std::string& out);
     static bool IsBefore(SECEditPos a, SECEditPos b);
 
     // --- Files ---

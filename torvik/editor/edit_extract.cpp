@@ -61,15 +61,23 @@ std::string SECEditBuffer::GetColumnText(SECEditPos corner1, SECEditPos corner2)
 
 std::string SECEditBuffer::ExpandTabs(const char* text, int length, int tabSize,
                                       int lineEndLength) {
-    tabSize = std::max(tabSize, 1);
     std::string out;
+    ExpandTabs(text, length, tabSize, lineEndLength, ' ', out);
+    return out;
+}
+
+void SECEditBuffer::ExpandTabs(const char* text, int length, int tabSize, int lineEndLength,
+                               char tabMark, std::string& out) {
+    tabSize = std::max(tabSize, 1);
+    out.clear();
     out.reserve(length + 16);
     int column = 0;
     for (int i = 0; i < length; ++i) {
         const char c = text[i];
         if (c == '\t') {
             const int width = tabSize - column % tabSize;
-            out.append(width, ' ');
+            out += tabMark;
+            out.append(width - 1, ' ');
             column += width;
         } else if (c == '\r' || c == '\n') {
             const int count = std::min(lineEndLength, length - i);
@@ -81,7 +89,6 @@ std::string SECEditBuffer::ExpandTabs(const char* text, int length, int tabSize,
             ++column;
         }
     }
-    return out;
 }
 
 bool SECEditBuffer::IsBefore(SECEditPos a, SECEditPos b) {

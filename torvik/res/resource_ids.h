@@ -3,6 +3,8 @@
 // so stored layouts and the help texts stay meaningful.
 #pragma once
 
+#include "edit_commands.h"
+
 namespace res {
 
 // Menus: 128 while no document is open, 129 (the document type's menu)
@@ -28,13 +30,13 @@ inline constexpr int AppAbout = 57664;
 
 inline constexpr int EditUndo = 57643;
 inline constexpr int EditRedo = 57644;
-inline constexpr int EditCut = 57635;
-inline constexpr int EditCopy = 57634;
-inline constexpr int EditPaste = 57637;
+inline constexpr int EditCut = edit_cmd::Cut;
+inline constexpr int EditCopy = edit_cmd::Copy;
+inline constexpr int EditPaste = edit_cmd::Paste;
 inline constexpr int EditFind = 57636;
 inline constexpr int EditFindNext = 45026;
 inline constexpr int EditReplace = 57641;
-inline constexpr int EditSelectAll = 45034;
+inline constexpr int EditSelectAll = edit_cmd::SelectAll;
 inline constexpr int ToggleBookmark = 45027;
 inline constexpr int NextBookmark = 45028;
 inline constexpr int PrevBookmark = 45029;
