@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <cstring>
 #include <QDir>
 #include <QFile>
 #include <QDropEvent>
@@ -64,10 +65,11 @@ class DocTest : public ShellTest {
     }
 
     // Types text into the buffer as the engine's editing commands do,
-    // without touching the document's own flag.
+    // without touching the document's own flag, and tells the views.
     static void typeInto(CTorvikDoc& document, const char* text) {
         SECEditBuffer& buffer = document.buffer();
-        ASSERT_EQ(buffer.InsertString({buffer.GetLine(1), 0}, text, 1, 1), 0);
+        ASSERT_EQ(buffer.InsertText({buffer.GetLine(1), 0}, text, int(std::strlen(text)), 1), 0);
+        document.notifyViews(nullptr, 0, 1);
     }
 
     void activate(CTorvikView* view) {
@@ -111,7 +113,6 @@ TEST_F(DocTest, NewDocumentsAreNumberedAndNewWindowSharesTheDocument) {
     EXPECT_EQ(CChildFrame::of(two)->windowTitle(), "untitled1:2");
 
     typeInto(*first, "10 PRINT 1\r\n");
-    one->NotifyViews(0, 1);
     EXPECT_TRUE(first->isModified()) << "one modified state for both windows";
 
     // Closing one of two windows asks nothing; the document stays.
@@ -161,7 +162,7 @@ TEST_F(DocTest, SamePositionInAnotherDocumentKeepsThePaneText) {
     first->views().front()->GoTo(2, 3);
     second->views().front()->GoTo(2, 3);
     activate(first->views().front());
-    EXPECT_EQ(router().query(res::kPanePosition).text, "Line 2 Col 4");
+    EXPECT_EQ(paneText(), "Line 2 Col 4");
     activate(second->views().front());
     const CmdUI same = router().query(res::kPanePosition);
     EXPECT_TRUE(same.enabled);
@@ -355,15 +356,29 @@ TEST_F(DocTest, OpenCommandAndDroppedFilesOpenEachFileOnce) {
     EXPECT_EQ(documents().documents().size(), 2u) << "an open file is not read twice";
     EXPECT_EQ(documents().activeDocument(), document);
 
-    QMimeData dropped;
-    dropped.setUrls({QUrl::fromLocalFile(writeFile(QStringLiteral("dropped.bas"), "10 END\r\n")),
-                     QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(frame, &enter);  // makes the frame the drop's target
-    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(frame, &drop);
+    // Dropped on the frame, or on an editor window, which leaves files to
+    // the frame.
+    const auto dropFiles = [](QWidget* target, const QStringList& paths) {
+        QMimeData dropped;
+        QList<QUrl> urls;
+        for (const QString& dropPath : paths)
+            urls.append(QUrl::fromLocalFile(dropPath));
+        dropped.setUrls(urls);
+        dropped.setText(paths.join(QLatin1Char('\n')));  // as file managers offer them
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);  // chooses the drop's target
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    };
+    dropFiles(frame, {writeFile(QStringLiteral("dropped.bas"), "10 END\r\n"), path});
     ASSERT_EQ(documents().documents().size(), 3u);
     EXPECT_EQ(documents().documents()[2]->title(), "dropped.bas");
+    dropFiles(document->views().front()->viewport(),
+              {writeFile(QStringLiteral("onview.bas"), "10 END\r\n")});
+    ASSERT_EQ(documents().documents().size(), 4u);
+    EXPECT_EQ(documents().documents()[3]->title(), "onview.bas");
+    EXPECT_FALSE(document->isModified()) << "the file's name was not typed into the view";
 }
 
 // Default Settings ends the program even when a document refuses to close,

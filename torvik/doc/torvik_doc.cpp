@@ -2,6 +2,7 @@
 // question, the views and the document's commands.
 #include "torvik_doc.h"
 
+#include "ansi_text.h"
 #include "background_load.h"
 #include "child_frame.h"
 #include "document_type.h"
@@ -175,7 +176,7 @@ bool CTorvikDoc::saveAs(const QString& path) {
 void CTorvikDoc::reportFailure(int result, const QString& path, const QString& what) {
     QString text;
     if (SECEditMessageText(result))
-        text = QString::fromLatin1(SECEditFormatMessage(result, SECEditMaxLineLength).c_str());
+        text = AnsiToQString(SECEditFormatMessage(result, SECEditMaxLineLength));
     else
         text = QStringLiteral("%1\nCannot %2 this file: %3.")
                    .arg(QDir::toNativeSeparators(path), what,
@@ -189,8 +190,8 @@ void CTorvikDoc::ShowMessage(int, const std::string& text) {
         heldMessages_.push_back(text);
         return;
     }
-    UserPrompts::current().ask(dialogParent(), {QString::fromLatin1(text.c_str()), caption(),
-                                                QMessageBox::Ok, QMessageBox::Warning});
+    UserPrompts::current().ask(dialogParent(), {AnsiToQString(text), caption(), QMessageBox::Ok,
+                                                QMessageBox::Warning});
 }
 
 // The engine repeats its message for every block of a file (32 KB); one

@@ -1,9 +1,16 @@
 // torvik_view.cpp - the BASIC document's view.
 #include "torvik_view.h"
 
+#include "ansi_text.h"
 #include "resource_ids.h"
+#include "string_table.h"
 #include "torvik_doc.h"
+#include "user_prompts.h"
 
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
 #include <cstdio>
 
 using namespace res::cmd;
@@ -36,6 +43,24 @@ SECEditBuffer* CTorvikView::GetEditBuffer() {
 
 void CTorvikView::NotifyViews(int hint, int lineNumber) {
     document_.notifyViews(this, hint, lineNumber);
+}
+
+void CTorvikView::ShowMessage(int id) {
+    UserPrompts::current().ask(
+        window(), {AnsiToQString(SECEditFormatMessage(id, std::string())),
+                   res::loadString(res::kStrAppTitle), QMessageBox::Ok, QMessageBox::Warning});
+}
+
+// Files from a file manager are documents to open, not text to insert: the
+// drag goes on to the frame, which opens them when they are dropped.
+void CTorvikView::dragEnterEvent(QDragEnterEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (!urls.isEmpty() &&
+        std::all_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); })) {
+        event->ignore();
+        return;
+    }
+    SECEditView::dragEnterEvent(event);
 }
 
 CommandTarget* CTorvikView::documentTarget() {

@@ -1,9 +1,11 @@
 // torvik_view.h - CTorvikView, the editing window of a BASIC document: the
 // engine's SECEditView over the document's buffer. It reports the caret in
 // the status bar's position pane, enables Cut and Copy exactly while there
-// is a selection, and passes the changes it makes on to its document's
-// other views. Printing (57607, 57608, 57609) belongs to this view; until
-// the view prints, the three commands stay disabled.
+// is a selection, passes the changes it makes on to its document's other
+// views, and shows the engine's messages through the program's prompts.
+// Files dragged onto it are left to the frame, which opens them. Printing
+// (57607, 57608, 57609) belongs to this view; until the view prints, the
+// three commands stay disabled.
 #pragma once
 
 #include "edit_view.h"
@@ -20,6 +22,7 @@ class CTorvikView : public SECEditView {
 
     SECEditBuffer* GetEditBuffer() override;
     void NotifyViews(int hint, int lineNumber) override;
+    void ShowMessage(int id) override;
 
     CommandTarget* documentTarget() override;
     bool executeCommand(int id) override;
@@ -30,6 +33,9 @@ class CTorvikView : public SECEditView {
     static std::string positionText(int lineNumber, int column);
     // Forgets the last position written to the pane (a new pane, a test).
     static void resetPositionPane();
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
 
   private:
     static const CommandMap<CTorvikView>& commandMap();
