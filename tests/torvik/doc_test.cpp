@@ -24,6 +24,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QSettings>
 #include <QTimer>
@@ -379,6 +380,24 @@ TEST_F(DocTest, OpenCommandAndDroppedFilesOpenEachFileOnce) {
     ASSERT_EQ(documents().documents().size(), 4u);
     EXPECT_EQ(documents().documents()[3]->title(), "onview.bas");
     EXPECT_FALSE(document->isModified()) << "the file's name was not typed into the view";
+}
+
+// The file is opened before the frame is first shown; its tab fills the
+// document area all the same.
+TEST_F(ShellTest, CommandLineFileOpensInAFullTab) {
+    QTemporaryDir files;
+    const QString path = files.filePath(QStringLiteral("start.bas"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("10 END\r\n");
+    file.close();
+    CTorvikApp app;
+    ASSERT_TRUE(app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash"), path}));
+    settle();
+    QMdiSubWindow* window = app.mainFrame()->mdiArea()->subWindowList().value(0);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "start.bas");
+    EXPECT_TRUE(window->isMaximized());
 }
 
 // Default Settings ends the program even when a document refuses to close,

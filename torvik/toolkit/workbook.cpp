@@ -52,9 +52,15 @@ QMdiSubWindow* SECWorkbook::addDocumentWindow(QWidget* view) {
     return window;
 }
 
+// A tab fills the area. The area maximizes a window only when it activates
+// it on screen, which a window added before the frame is shown (a file
+// named on the command line) never was: it is maximized here.
 void SECWorkbook::addDocumentWindow(SECWorksheet* window) {
     mdiArea_->addSubWindow(window);
-    window->show();
+    if (tabbedMode())
+        window->showMaximized();
+    else
+        window->show();
 }
 
 bool SECWorkbook::closeAll() {
