@@ -383,8 +383,8 @@ TEST_F(DocTest, OpenCommandAndDroppedFilesOpenEachFileOnce) {
 }
 
 // The file is opened before the frame is first shown; its tab fills the
-// document area all the same.
-TEST_F(ShellTest, CommandLineFileOpensInAFullTab) {
+// document area all the same, and commands reach it.
+TEST_F(ShellTest, CommandLineFileOpensInAFullTabThatTakesCommands) {
     QTemporaryDir files;
     const QString path = files.filePath(QStringLiteral("start.bas"));
     QFile file(path);
@@ -394,10 +394,11 @@ TEST_F(ShellTest, CommandLineFileOpensInAFullTab) {
     CTorvikApp app;
     ASSERT_TRUE(app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash"), path}));
     settle();
-    QMdiSubWindow* window = app.mainFrame()->mdiArea()->subWindowList().value(0);
+    QMdiSubWindow* window = app.mainFrame()->activeDocumentWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "start.bas");
     EXPECT_TRUE(window->isMaximized());
+    EXPECT_TRUE(app.mainFrame()->router().query(FileSave).enabled);
 }
 
 // Default Settings ends the program even when a document refuses to close,

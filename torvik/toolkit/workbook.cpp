@@ -52,15 +52,19 @@ QMdiSubWindow* SECWorkbook::addDocumentWindow(QWidget* view) {
     return window;
 }
 
-// A tab fills the area. The area maximizes a window only when it activates
-// it on screen, which a window added before the frame is shown (a file
-// named on the command line) never was: it is maximized here.
+// In tabbed mode an area that is not shown yet (a file named on the
+// command line opens before the frame appears) never makes a window added
+// to it the current one, so no command would reach it. A window added in
+// window mode and then switched to tabs becomes current, and its tab fills
+// the area.
 void SECWorkbook::addDocumentWindow(SECWorksheet* window) {
+    const bool tabsLater = tabbedMode() && !mdiArea_->isVisible();
+    if (tabsLater)
+        mdiArea_->setViewMode(QMdiArea::SubWindowView);
     mdiArea_->addSubWindow(window);
-    if (tabbedMode())
-        window->showMaximized();
-    else
-        window->show();
+    window->show();
+    if (tabsLater)
+        mdiArea_->setViewMode(QMdiArea::TabbedView);
 }
 
 bool SECWorkbook::closeAll() {
