@@ -340,6 +340,21 @@ TEST_F(DocTest, FilesThatCannotBeOpenedGiveAMessageAndNoWindow) {
     }
 }
 
+// The engine reports over-wide lines once per 32 KB block it reads; the
+// user is told once per file.
+TEST_F(DocTest, OverWideLinesAreReportedOnceAndTheFileOpens) {
+    QByteArray text;
+    for (int i = 0; i < 4; ++i)
+        text += "10 REM " + QByteArray(20000, 'x') + "\r\n";
+    CTorvikDoc* document = documents().openDocumentFile(writeFile("wide.bas", text));
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(prompts_.asked.size(), 1u);
+    EXPECT_EQ(prompts_.asked[0].text,
+              "This file contains lines longer than the 16384 character maximum.\r\n"
+              "The lines will be wrapped.");
+    EXPECT_GT(document->buffer().lineCount, 4);
+}
+
 TEST_F(DocTest, OpenCommandAndDroppedFilesOpenEachFileOnce) {
     const QString path = writeFile(QStringLiteral("twice.bas"), "10 END\r\n");
     prompts_.fileToOpen = path;
