@@ -13,7 +13,6 @@ class CChildFrame : public SECWorksheet {
   public:
     CChildFrame(CTorvikDoc& document, CTorvikView* view);
 
-    CTorvikDoc& document() const { return document_; }
     CTorvikView* view() const { return view_; }
 
     // The window that holds a view, or nullptr.

@@ -26,6 +26,15 @@ struct PanePosition {
 };
 PanePosition lastPanePosition;
 
+// "Line %d Col %d", or from line 10000 on "Ln %d Col %d"; the column is
+// shown 1-based.
+std::string positionText(int lineNumber, int column) {
+    char text[48];
+    std::snprintf(text, sizeof text, lineNumber > 9999 ? "Ln %d Col %d" : "Line %d Col %d",
+                  lineNumber, column + 1);
+    return text;
+}
+
 }  // namespace
 
 CTorvikView::CTorvikView(CTorvikDoc& document, QWidget* parent)
@@ -65,13 +74,6 @@ void CTorvikView::dragEnterEvent(QDragEnterEvent* event) {
 
 CommandTarget* CTorvikView::documentTarget() {
     return &document_;
-}
-
-std::string CTorvikView::positionText(int lineNumber, int column) {
-    char text[48];
-    std::snprintf(text, sizeof text, lineNumber > 9999 ? "Ln %d Col %d" : "Line %d Col %d",
-                  lineNumber, column + 1);
-    return text;
 }
 
 void CTorvikView::resetPositionPane() {

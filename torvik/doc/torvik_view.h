@@ -28,9 +28,6 @@ class CTorvikView : public SECEditView {
     bool executeCommand(int id) override;
     bool updateCommand(CmdUI& ui) override;
 
-    // The position pane's text for a caret: "Line %d Col %d", or from line
-    // 10000 on "Ln %d Col %d" (the column shown 1-based).
-    static std::string positionText(int lineNumber, int column);
     // Forgets the last position written to the pane (a new pane, a test).
     static void resetPositionPane();
 
