@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "basic_settings.h"
 #include "edit_buffer.h"
 
 namespace {
@@ -46,18 +47,7 @@ struct BasicBuffer {
     SECEditBuffer buffer{&profile};
 
     explicit BasicBuffer(int lines) {
-        const char* section = "Editor\\Default Files";
-        profile.WriteProfileInt(section, "Chroma", 1);
-        profile.WriteProfileString(section, "Keywords", TORVIK_DATA_DIR "/bas.kwd");
-        profile.WriteProfileString(section, "Extra word chars", "#");
-        profile.WriteProfileString(section, "Comment Start 1", "rem");
-        profile.WriteProfileString(section, "Comment Start 2", "'");
-        profile.WriteProfileInt(section, "Tab size", 4);
-        buffer.profileSection = section;
-        buffer.LoadSettings();
-        buffer.AddCommentPair("REM", "");
-        buffer.AddCommentPair(";", "");
-        buffer.AddCommentPair("//", "");
+        ConfigureBasicBuffer(profile, buffer, TORVIK_DATA_DIR "/bas.kwd");
         // Loaded from a file, as a document's text is.
         char path[] = "/tmp/editor-bench-XXXXXX";
         const int fd = mkstemp(path);

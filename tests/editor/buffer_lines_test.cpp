@@ -91,6 +91,34 @@ TEST_F(BufferTest, GetLineClampsToTheLastLineAndRenumberCounts) {
     EXPECT_EQ(walked, 2);
 }
 
+// Far lines come from the line index; it follows lines added and removed,
+// also when the removed line was one of its landmarks (AddressSanitizer
+// would report a landmark used after it was freed).
+TEST_F(BufferTest, GetLineOfFarLinesFollowsEdits) {
+    SECEditBuffer buffer(&profile);
+    std::string text;
+    for (int i = 1; i <= 5000; ++i) {
+        text += std::to_string(i) + "\r\n";
+    }
+    SetText(buffer, text);
+    auto expectNumbers = [&buffer](const char* when) {
+        for (int n : {1, 1023, 1024, 1025, 2048, 3000, 4999, buffer.lineCount}) {
+            EXPECT_EQ(buffer.GetLine(n)->number, n) << when;
+        }
+        EXPECT_EQ(buffer.GetLine(buffer.lineCount + 7)->next, nullptr) << when;
+    };
+    expectNumbers("loaded");
+    EXPECT_EQ(std::string(buffer.GetLine(3000)->text), "3000\r\n");
+    buffer.SplitLine(At(buffer, 10, 0), 0);  // every later line moves down
+    EXPECT_EQ(std::string(buffer.GetLine(3001)->text), "3000\r\n");
+    expectNumbers("after a split");
+    ASSERT_TRUE(buffer.GetLine(2049)->flags & SECEditLineLandmark);  // the 2048th before the split
+    buffer.JoinLines(At(buffer, 2048, 0), 0);                         // frees it
+    EXPECT_EQ(std::string(buffer.GetLine(3000)->text), "3000\r\n");
+    expectNumbers("after a landmark was freed");
+    ExpectNumbered(buffer);
+}
+
 TEST_F(BufferTest, ColumnArithmeticWithTabs) {
     SECEditBuffer buffer(&profile);  // tab size 3
     SetText(buffer, "\tX");

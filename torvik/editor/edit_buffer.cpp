@@ -1,5 +1,6 @@
 // SECEditBuffer: construction and teardown, the settings read from the
 // profile, the simple virtual accessors and the line list.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -136,6 +137,9 @@ int SECEditBuffer::FreeLine(SECEditLine* line) {
         return -1;
     }
     ++freedLineCount;
+    if (line->flags & SECEditLineLandmark) {
+        landmarksValid_ = false;
+    }
     if (line->text != SECEditInlineText(line)) {
         std::free(line->text);
     }
@@ -217,10 +221,40 @@ SECEditLine* SECEditBuffer::LastLine(SECEditLine* line) {
 
 SECEditLine* SECEditBuffer::GetLine(int n) {
     SECEditLine* line = head;
-    for (int i = 1; i < n && line && line->next; ++i) {
+    int at = 1;
+    if (n > SECEditLandmarkSpacing) {
+        if (!landmarksValid_) {
+            IndexLines();
+        }
+        // The last landmark at or before n (line numbers are current).
+        auto after = std::upper_bound(
+            landmarks_.begin(), landmarks_.end(), n,
+            [](int number, const SECEditLine* landmark) { return number < landmark->number; });
+        if (after != landmarks_.begin()) {
+            line = *(after - 1);
+            at = line->number;
+        }
+    }
+    for (; at < n && line && line->next; ++at) {
         line = line->next;
     }
     return line;
+}
+
+// One walk over the list: every SECEditLandmarkSpacing-th line becomes a
+// landmark, every other line loses the flag of an earlier index.
+void SECEditBuffer::IndexLines() {
+    landmarks_.clear();
+    int position = 0;
+    for (SECEditLine* line = head; line; line = line->next) {
+        if (++position % SECEditLandmarkSpacing == 0) {
+            line->flags |= SECEditLineLandmark;
+            landmarks_.push_back(line);
+        } else {
+            line->flags &= ~SECEditLineLandmark;
+        }
+    }
+    landmarksValid_ = true;
 }
 
 int SECEditBuffer::Renumber(SECEditLine* line) {

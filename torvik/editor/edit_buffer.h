@@ -36,6 +36,7 @@ struct SECEditKeywordSlot {
     int32_t color;  // -1 until first looked up
 };
 constexpr int SECEditKeywordSlots = 2048;
+constexpr int SECEditLandmarkSpacing = 1024;  // lines between the line index's landmarks
 
 // Attribute bits of one display column, as classified for painting.
 enum SECEditAttribute : uint8_t {
@@ -102,6 +103,10 @@ class SECEditBuffer {
     void LinkAfter(SECEditLine* newLine, SECEditLine* line);
     static SECEditLine* FirstLine(SECEditLine* line, int* walked = nullptr);
     static SECEditLine* LastLine(SECEditLine* line);
+    // Line n (1-based), the last line when n is beyond the end. Far lines
+    // are reached from the nearest landmark of the line index (every
+    // SECEditLandmarkSpacing-th line), which is rebuilt by one walk when one
+    // of its lines was freed.
     SECEditLine* GetLine(int n);
     static int GetLineNumber(const SECEditLine* line) { return line->number; }
     int Renumber(SECEditLine* line);
@@ -240,6 +245,7 @@ class SECEditBuffer {
   private:
     // edit_buffer.cpp
     void Notify(int id, const std::string& text);
+    void IndexLines();
     SECEditLine* NewFilledLine(const char* text, int length, int size);
     // edit_columns.cpp
     SECEditLine* SplitPiece(const char*& text, const char* end, const char* found, bool& reported);
@@ -286,4 +292,10 @@ class SECEditBuffer {
     // Set while a file is read: NewFilledLine takes records from it.
     SECEditLineArena* pieceArena_ = nullptr;
     std::unique_ptr<IniFile> keywordIni_;  // the keyword file, parsed once per LoadLanguage
+    // The line index: every SECEditLandmarkSpacing-th line in list order,
+    // each flagged SECEditLineLandmark. invariant: while landmarksValid_,
+    // every entry is a live line of the list (freeing a flagged line clears
+    // landmarksValid_).
+    std::vector<SECEditLine*> landmarks_;
+    bool landmarksValid_ = false;
 };

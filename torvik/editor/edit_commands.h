@@ -1,5 +1,5 @@
 // edit_commands.h - the command ids of the editor view: its movement and
-// selection commands and the framework's clipboard commands it handles.
+// selection commands, and the commands of its context menu.
 // Plain constants, so the program's menus and the view share one
 // definition.
 #pragma once
@@ -31,9 +31,12 @@ inline constexpr int SelectWordRight = 45022;
 inline constexpr int SelectBottom = 45032;
 inline constexpr int SelectTop = 45033;
 inline constexpr int SelectAll = 45034;
-// The framework's clipboard commands.
+inline constexpr int ToggleBookmark = 45027;
+// The framework's clipboard and undo commands.
 inline constexpr int Copy = 57634;
 inline constexpr int Cut = 57635;
 inline constexpr int Paste = 57637;
+inline constexpr int Undo = 57643;
+inline constexpr int Redo = 57644;
 
 }  // namespace edit_cmd

@@ -21,6 +21,7 @@ enum SECEditLineEnd : int {
 constexpr uint32_t SECEditLineBookmark = 0x4;
 constexpr uint32_t SECEditLineSelectionStart = 0x800;  // start column in selectionMarks
 constexpr uint32_t SECEditLineSelectionEnd = 0x1000;   // end column in selectionMarks
+constexpr uint32_t SECEditLineLandmark = 0x10000;      // in the buffer's line index (GetLine)
 
 struct SECEditLine {
     SECEditLine* next;  // following line, null for the last line
@@ -33,7 +34,7 @@ struct SECEditLine {
     int32_t number;    // 1-based line number, valid after the last renumbering
     // Pending selection repaint: low 16 bits start column, high 16 bits end column.
     uint32_t selectionMarks;
-    uint32_t flags;  // SECEditLineBookmark, SECEditLineSelectionStart/End
+    uint32_t flags;  // SECEditLineBookmark, SECEditLineSelectionStart/End, SECEditLineLandmark
 };
 
 // A place in the text: a line record and a 0-based byte offset into its text.

@@ -112,7 +112,8 @@ void SECEditView::SyncLines() {
 }
 
 // The line of a number (limited to the document), walked to from the
-// nearest line whose record the view trusts.
+// nearest line whose record the view trusts, or found through the buffer's
+// line index when all of those are far.
 SECEditLine* SECEditView::LineAt(int number) {
     SECEditBuffer* buffer = Buffer();
     number = std::clamp(number, 1, std::max(buffer->lineCount, 1));
@@ -126,6 +127,8 @@ SECEditLine* SECEditView::LineAt(int number) {
             }
         }
     }
+    if (std::abs(at - number) > SECEditLandmarkSpacing)
+        return buffer->GetLine(number);
     for (; at < number && line->next; ++at)
         line = line->next;
     for (; at > number && line->prev; --at)
@@ -257,12 +260,16 @@ bool SECEditView::updateCommand(CmdUI& ui) {
     return true;
 }
 
-void SECEditView::RouteCommand(int id) {
+CommandRouter& SECEditView::Router() {
     if (!router_ && !ownRouter_) {
         ownRouter_ = new CommandRouter(
             [this] { return std::vector<CommandTarget*>{this, documentTarget()}; }, this);
     }
-    (router_ ? router_ : ownRouter_)->execute(id);
+    return router_ ? *router_ : *ownRouter_;
+}
+
+void SECEditView::RouteCommand(int id) {
+    Router().execute(id);
 }
 
 void SECEditView::keyPressEvent(QKeyEvent* event) {

@@ -84,8 +84,9 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     CommandTarget* documentTarget() override { return nullptr; }
     bool executeCommand(int id) override;
     bool updateCommand(CmdUI& ui) override;
-    // The view's keys (its accelerator table) run their commands through
-    // this router; without one, along the view and its documentTarget.
+    // The view's keys (its accelerator table) and its context menu run their
+    // commands through this router; without one, along the view and its
+    // documentTarget.
     void setCommandRouter(CommandRouter* router) { router_ = router; }
 
     // --- Caret and selection ---
@@ -191,6 +192,7 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -227,6 +229,7 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void SetCaret(SECEditLine* line, int column);
     void SetTop(SECEditLine* line);
     void Report(int result);
+    CommandRouter& Router();
     void RouteCommand(int id);
     void MarkFocusView();
 
@@ -299,6 +302,7 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void UpdateCursorShape(QPoint point);
     bool InMargin(QPoint point) const;
     Cell HitCell(QPoint point, bool tracking) const;
+    void ShowContextMenu(QPoint globalPoint);
 
     // edit_view_drag.cpp
     void StartDrag();
@@ -383,6 +387,7 @@ void SECEditView::Movement() {
 // does, and the selection follows it from its anchor.
 template <void (SECEditView::*Move)()>
 void SECEditView::Extension() {
+    SyncLines();
     if (!selecting_)
         StartSelection();
     const Mark oldStart = selStart_;

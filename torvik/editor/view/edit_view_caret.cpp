@@ -88,6 +88,7 @@ void SECEditView::GoTo(int lineNumber, int column) {
 // --- Common steps of the movement commands ---
 
 void SECEditView::BeginMove() {
+    SyncLines();
     if (selecting_ || hasSelection())
         ClearSelection(true);
 }

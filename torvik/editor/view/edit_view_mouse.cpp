@@ -4,14 +4,19 @@
 // scrolling while the pointer is beyond the edge; a double click selects a
 // word, a click in the margin the whole line; a press inside the selection
 // starts a drag. The pointer shape tells margin, selection and text apart.
+// The right button (or the menu key) opens the context menu.
 #include <QApplication>
 #include <QBitmap>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
 
 #include <algorithm>
 
+#include "command_router.h"
+#include "edit_commands.h"
 #include "edit_view.h"
 
 namespace {
@@ -189,4 +194,47 @@ void SECEditView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (selecting_)
         ClearSelection(true);
     SelectWordAtCaret();
+}
+
+// --- Context menu ---
+
+// A click moves the caret there (the selection stays); the menu key opens
+// the menu at the client point (5, 5). The caret hides while it is open.
+void SECEditView::contextMenuEvent(QContextMenuEvent* event) {
+    if (!Buffer() || !lineHeight_)
+        return;
+    SyncLines();
+    QPoint at(5, 5);
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        at = event->pos();
+        const Cell cell = PointToPosition(at);
+        SetCaret(LineAt(cell.number), cell.column);
+        PlaceCaret();
+    }
+    ShowCaret(false);
+    ShowContextMenu(viewport()->mapToGlobal(at));
+    ShowCaret(hasFocus() && !hasSelection());
+}
+
+// The editing commands, each enabled as the command chain says, the chosen
+// one run as any other command.
+void SECEditView::ShowContextMenu(QPoint globalPoint) {
+    using namespace edit_cmd;
+    static const std::pair<int, const char*> items[] = {
+        {Undo, "&Undo"}, {Redo, "&Redo"},   {0, nullptr},
+        {Cut, "Cu&t"},   {Copy, "&Copy"},   {Paste, "&Paste"},
+        {0, nullptr},    {ToggleBookmark, "Toggle &Bookmark"},
+    };
+    QMenu menu(this);
+    for (const auto& [id, text] : items) {
+        if (!id) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = menu.addAction(QString::fromLatin1(text));
+        action->setData(id);
+        action->setEnabled(Router().query(id).enabled);
+    }
+    if (QAction* chosen = menu.exec(globalPoint))
+        RouteCommand(chosen->data().toInt());
 }

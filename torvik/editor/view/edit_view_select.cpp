@@ -118,6 +118,7 @@ bool SECEditView::InSelection(Cell cell) const {
 // --- Selecting ---
 
 void SECEditView::OnSelectAll() {
+    SyncLines();
     if (selecting_)
         ClearSelection(true);
     MoveTop();

@@ -78,6 +78,21 @@ TEST_F(ViewTest, EveryKeyOfTheTableRunsItsCommand) {
     EXPECT_EQ(view->caretColumn(), 4);
 }
 
+// The text end limits the caret whatever the line ends are (the buffer's
+// own test, not a search for CR).
+TEST_F(ViewTest, LineEndsOfEveryTypeLimitTheCaret) {
+    for (const char* text : {"abcdef\nab\nabcdef", "abcdef\rab\rabcdef", "abcdef\n\rab\n\rabcdef"}) {
+        SECEditBuffer& buffer = NewBuffer(text);
+        TestView* view = NewView(buffer);
+        view->GoTo(1, 5);
+        view->executeCommand(Down);
+        EXPECT_EQ(view->caretColumn(), 2) << Visible(text);
+        view->executeCommand(Right);
+        EXPECT_EQ(view->caretNumber(), 3) << Visible(text);
+        EXPECT_EQ(view->caretColumn(), 0) << Visible(text);
+    }
+}
+
 TEST_F(ViewTest, RightStopsAtTheWidestColumn) {
     SECEditBuffer& buffer = NewBuffer("a\r\nb\r\n");
     TestView* view = NewView(buffer);
@@ -119,6 +134,25 @@ TEST_F(ViewTest, PagesAndTheEndsOfTheDocument) {
     view->executeCommand(Down);
     EXPECT_EQ(view->topNumber(), 2);
     EXPECT_EQ(view->verticalScrollBar()->value(), 1);
+}
+
+// Over 65,535 lines the vertical bar counts in steps of scrollScale lines.
+TEST_F(ViewTest, LongDocumentsScaleTheVerticalBar) {
+    std::string text;
+    for (int i = 1; i <= 70000; ++i)
+        text += "x\r\n";
+    SECEditBuffer& buffer = NewBuffer(text);
+    TestView* view = NewView(buffer, 40, 10);
+    ASSERT_EQ(buffer.lineCount, 70000);
+    QScrollBar* bar = view->verticalScrollBar();
+    EXPECT_EQ(bar->maximum(), 69999 / 2);
+    bar->setSliderPosition(20000);
+    EXPECT_EQ(view->topNumber(), 40001);
+    EXPECT_EQ(view->caretNumber(), 1);  // scrolling leaves the caret
+    view->executeCommand(BottomOfFile);
+    EXPECT_EQ(bar->value(), (70000 - 9 - 1) / 2);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    EXPECT_EQ(view->topNumber(), 70000 - 9 - 1);  // a line, not a step of the bar
 }
 
 TEST_F(ViewTest, ColumnBlockKeepsTheCaretColumnBeyondShortLines) {

@@ -48,6 +48,14 @@ TEST_F(ViewTest, DragMovesTextWithinAView) {
     view->SelectFound({buffer.head, 0}, 6);
     Drag(*view, 0, 2, *view, 0, 3);  // onto itself: refused
     EXPECT_EQ(Dump(buffer), "hello world\\r\\n");
+
+    // From another view of the same document, the drop cell shifts too.
+    TestView* other = NewView(buffer);
+    other->move(0, 400);
+    MakePeers({view, other});
+    view->SelectFound({buffer.head, 0}, 6);
+    Drag(*view, 0, 2, *other, 0, 11);
+    EXPECT_EQ(Dump(buffer), "worldhello \\r\\n");
 }
 
 TEST_F(ViewTest, DragCopiesAndMovesBetweenViews) {

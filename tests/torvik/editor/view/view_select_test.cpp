@@ -120,6 +120,46 @@ TEST_F(ViewTest, DoubleClickSelectsAWordAndMarginClickALine) {
         QApplication::sendEvent(view->viewport(), &event);
     }
     EXPECT_EQ(view->SelectionText(), "10 PRINT A_1, B\r\n");  // to the next line's start
+
+    // The pointer: the margin's own, an arrow over the selection, else the I-beam.
+    auto shapeAt = [view](QPointF point) {
+        QMouseEvent move(QEvent::MouseMove, point, view->viewport()->mapToGlobal(point),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        return view->viewport()->cursor().shape();
+    };
+    EXPECT_EQ(shapeAt(QPointF(1, 5)), Qt::BitmapCursor);
+    EXPECT_EQ(shapeAt(CellRect(*view, 0, 3).center()), Qt::ArrowCursor);
+    EXPECT_EQ(shapeAt(CellRect(*view, 1, 3).center()), Qt::IBeamCursor);
+}
+
+// Held beyond the bottom edge, the pointer keeps the view scrolling a line
+// at a time and the selection growing; the wheel scrolls by the desktop's
+// lines per notch without moving the caret.
+TEST_F(ViewTest, AutoScrollAndWheel) {
+    std::string text;
+    for (int i = 1; i <= 100; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    SECEditBuffer& buffer = NewBuffer(text);
+    TestView* view = NewView(buffer, 40, 10);
+    Mouse(*view, QEvent::MouseButtonPress, 0, 2);
+    Mouse(*view, QEvent::MouseMove, 14, 2);  // below the viewport
+    EXPECT_EQ(view->topNumber(), 2);
+    EXPECT_TRUE(QTest::qWaitFor([view] { return view->topNumber() >= 5; }, 5000));
+    Mouse(*view, QEvent::MouseButtonRelease, 14, 2);
+    const int top = view->topNumber();
+    EXPECT_EQ(view->selEndNumber(), top + view->visibleRows() - 1);  // the last whole row
+    EXPECT_EQ(view->SelectionText().substr(0, 6), "ne 1\r\n");
+    QTest::qWait(300);
+    EXPECT_EQ(view->topNumber(), top);  // released: no more scrolling
+
+    const int caret = view->caretNumber();
+    const QPointF middle = view->viewport()->rect().center();
+    QWheelEvent wheel(middle, view->viewport()->mapToGlobal(middle), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &wheel);
+    EXPECT_EQ(view->topNumber(), top + 2 * QApplication::wheelScrollLines());
+    EXPECT_EQ(view->caretNumber(), caret);
 }
 
 TEST_F(ViewTest, ShiftClickExtendsAndSelectFoundShowsTheText) {
@@ -136,6 +176,16 @@ TEST_F(ViewTest, ShiftClickExtendsAndSelectFoundShowsTheText) {
     EXPECT_EQ(view->SelectionText(), "delta");
     EXPECT_EQ(view->caretNumber(), 2);
     EXPECT_EQ(view->caretColumn(), 11);
+}
+
+// A found text holding a tab ends where its last byte ends, not its byte
+// count further right.
+TEST_F(ViewTest, FoundTextWithATabIsSelectedWhole) {
+    SECEditBuffer& buffer = NewBuffer("x a\tb y\r\n");
+    TestView* view = NewView(buffer);
+    view->SelectFound({buffer.head, 2}, 3);
+    EXPECT_EQ(view->SelectionText(), "a\tb");
+    EXPECT_EQ(view->caretColumn(), 5);
 }
 
 }  // namespace

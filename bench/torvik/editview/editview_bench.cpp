@@ -1,0 +1,191 @@
+// editview_bench.cpp - the editor view at 120 x 50 cells over a generated
+// BASIC file of 1,000,000 lines (bench/gen_basic.py, seed 1), colouring on
+// with the shipped keyword file, painted on the offscreen platform:
+//
+// - FullRepaint: one repaint of the whole view (middle of the file);
+// - TypeAtMiddle: a character inserted at line 500,000 and its row
+//   repainted (median and p99 as counters; the character is removed again
+//   outside the timing);
+// - CtrlEnd, PageDown, ScrollJump: the command (or a drag of the vertical
+//   thumb to the middle) and the repaint it causes; and once, before them,
+//   the first Ctrl+End after loading, which builds the line index.
+//
+// The file is generated once into /tmp/torvik-bench (33 MB, cut to its
+// first 1,000,000 lines).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "basic_settings.h"
+#include "edit_commands.h"
+#include "edit_view.h"
+
+namespace {
+
+constexpr int kLines = 1000000;
+
+// The path of the generated file, made on first use.
+std::string GeneratedFile() {
+    const std::filesystem::path folder = "/tmp/torvik-bench";
+    const std::filesystem::path path = folder / "basic_1000000_lines_seed1.bas";
+    if (std::filesystem::exists(path))
+        return path.string();
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path whole = folder / "basic_33mb_seed1.bas";
+    const std::string command = "python3 '" TORVIK_SOURCE_DIR "/bench/gen_basic.py' 33 1 > '" +
+                                whole.string() + "'";
+    if (std::system(command.c_str()) != 0)
+        std::abort();
+    std::ifstream in(whole, std::ios::binary);
+    std::ofstream out(path.string() + ".tmp", std::ios::binary);
+    std::string line;
+    for (int i = 0; i < kLines && std::getline(in, line); ++i)
+        out << line << '\n';  // getline keeps the CR of CR LF
+    out.close();
+    std::filesystem::rename(path.string() + ".tmp", path);
+    std::filesystem::remove(whole);
+    return path.string();
+}
+
+class BenchView : public SECEditView {
+  public:
+    explicit BenchView(SECEditBuffer* buffer) : buffer_(buffer) {}
+    SECEditBuffer* GetEditBuffer() override { return buffer_; }
+    void ShowMessage(int id) override { std::fprintf(stderr, "message %d\n", id); }
+
+  private:
+    SECEditBuffer* buffer_;
+};
+
+// One buffer and one view for all benchmarks.
+struct Scene {
+    SECEditMemoryProfile profile;
+    SECEditBuffer buffer{&profile};
+    BenchView view{&buffer};
+
+    Scene() {
+        ConfigureBasicBuffer(profile, buffer, TORVIK_SOURCE_DIR "/data/bas.kwd");
+        if (buffer.LoadFile(GeneratedFile().c_str()) != 0 || buffer.lineCount != kLines)
+            std::abort();
+        view.OnInitialUpdate();
+        view.show();
+        const QSize chrome = view.size() - view.viewport()->size();
+        view.resize(view.textLeft() + 120 * view.charWidth() + chrome.width(),
+                    50 * view.lineHeight() + chrome.height());
+        QApplication::processEvents();
+    }
+
+    void Repaint() { view.viewport()->repaint(); }
+};
+
+Scene& TheScene() {
+    static Scene scene;
+    return scene;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+void BM_FullRepaint(benchmark::State& state) {
+    Scene& scene = TheScene();
+    scene.view.GoTo(kLines / 2, 0);
+    for (auto _ : state)
+        scene.Repaint();
+}
+BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+void BM_TypeAtMiddle(benchmark::State& state) {
+    Scene& scene = TheScene();
+    SECEditBuffer& buffer = scene.buffer;
+    scene.view.GoTo(kLines / 2, 3);
+    scene.Repaint();
+    const QRect row(0, (scene.view.caretNumber() - scene.view.topNumber()) *
+                           scene.view.lineHeight(),
+                    scene.view.viewport()->width(), scene.view.lineHeight());
+    SECEditLine* line = buffer.GetLine(kLines / 2);  // the caret line, as the view holds it
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        buffer.InsertChar({line, 3}, 'x', 1, 1);
+        scene.view.viewport()->repaint(row);
+        const double elapsed = Seconds(start);
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+        buffer.DeleteChar({line, 3}, 0);
+    }
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples[samples.size() / 2] * 1e6;
+    state.counters["p99_us"] = samples[samples.size() * 99 / 100] * 1e6;
+}
+BENCHMARK(BM_TypeAtMiddle)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A command from a starting place set up outside the timing.
+void TimeCommand(benchmark::State& state, int startLine, int command) {
+    Scene& scene = TheScene();
+    for (auto _ : state) {
+        scene.view.GoTo(startLine, 0);
+        scene.Repaint();
+        const Clock::time_point start = Clock::now();
+        scene.view.executeCommand(command);
+        scene.Repaint();
+        state.SetIterationTime(Seconds(start));
+    }
+}
+
+void BM_CtrlEnd(benchmark::State& state) {
+    TimeCommand(state, 1, edit_cmd::BottomOfFile);
+}
+BENCHMARK(BM_CtrlEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_PageDown(benchmark::State& state) {
+    TimeCommand(state, kLines / 2, edit_cmd::PageDown);
+}
+BENCHMARK(BM_PageDown)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ScrollJump(benchmark::State& state) {
+    Scene& scene = TheScene();
+    QScrollBar* bar = scene.view.verticalScrollBar();
+    for (auto _ : state) {
+        scene.view.GoTo(1, 0);
+        scene.Repaint();
+        const Clock::time_point start = Clock::now();
+        bar->setSliderPosition(bar->maximum() / 2);
+        scene.Repaint();
+        state.SetIterationTime(Seconds(start));
+    }
+    if (std::abs(scene.view.topNumber() - kLines / 2) > 16)  // the bar counts in 16-line steps
+        state.SkipWithError("the thumb did not reach the middle");
+}
+BENCHMARK(BM_ScrollJump)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    // Once: the first long move after loading also builds the buffer's
+    // line index (one walk over the list).
+    Scene& scene = TheScene();
+    const Clock::time_point start = Clock::now();
+    scene.view.executeCommand(edit_cmd::BottomOfFile);
+    scene.Repaint();
+    std::printf("First Ctrl+End after loading: %.1f ms\n", Seconds(start) * 1e3);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
