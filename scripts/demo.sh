@@ -3,15 +3,14 @@
 # builds the release flavour, starts the simulated board on a
 # pseudo-terminal (a symbolic link names it), points COM1 at it and starts
 # torvik with the shipped data (bas.kwd, sample.bas) as program directory.
-# Type in the TTY window to talk to the board; Operations > Download BASIC
-# file sends sample.bas, and RUN then runs it on the board (Ctrl+C breaks a
-# running program). The board stops when torvik exits.
+# The file opens in an editor window; type in the TTY window to talk to the
+# board; Operations > Download current editor file sends the file shown
+# (Download BASIC file picks one), and RUN then runs it on the board (Ctrl+C
+# breaks a running program). The board stops when torvik exits.
 #
 # The demo keeps its own settings store (a fresh one each run), so your own
 # Torvik settings are neither used nor changed.
 #   scripts/demo.sh [file.bas]     (default: data/sample.bas)
-# The file is handed to torvik as on any command line; until the editor
-# window exists it only lands on the recent-file list.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -19,27 +19,11 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 const QString kEditor = QStringLiteral("Editor/Default Files/");
-
-// Takes the quit request the program posts to itself, so the test
-// process lives on, and remembers it.
-class QuitCatcher : public QObject {
-  public:
-    QuitCatcher() { qApp->installEventFilter(this); }
-    bool quitRequested = false;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == qApp && event->type() == QEvent::Quit) {
-            quitRequested = true;
-            return true;
-        }
-        return false;
-    }
-};
 
 }  // namespace
 
@@ -130,7 +114,6 @@ TEST_F(ShellTest, CommandLineOptions) {
 }
 
 TEST_F(ShellTest, DefaultSettingsAnsweredYesEmptiesTheStoreAndEndsTheProgram) {
-    QuitCatcher quit;
     {
         CTorvikApp app;
         ASSERT_TRUE(app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash")}));
@@ -138,10 +121,12 @@ TEST_F(ShellTest, DefaultSettingsAnsweredYesEmptiesTheStoreAndEndsTheProgram) {
         CMainFrame* frame = app.mainFrame();
         frame->ttyBar()->setTextColor(0x123456);
         prompts_.answers = {QMessageBox::Yes};
-        frame->router().execute(res::cmd::DefaultSettings);
+        QTimer::singleShot(0, frame, [frame] { frame->router().execute(res::cmd::DefaultSettings); });
+        QTimer guard;  // ends the loop should the program not end
+        guard.callOnTimeout([] { QCoreApplication::exit(1); });
+        guard.start(30000);
+        EXPECT_EQ(QApplication::exec(), 0) << "the program's event loop ends";
         EXPECT_FALSE(frame->isVisible());
-        settle();
-        EXPECT_TRUE(quit.quitRequested);
     }  // the frame and its TTY bar are destroyed here, as at the program's end
     EXPECT_TRUE(profile::open()->allKeys().isEmpty())
         << profile::open()->allKeys().join(' ').toStdString();

@@ -3,6 +3,7 @@
 
 #include "about_dlg.h"
 #include "command_router.h"
+#include "document_manager.h"
 #include "edit_profile_store.h"
 #include "help_window.h"
 #include "main_frame.h"
@@ -13,13 +14,12 @@
 #include "recent_file_list.h"
 #include "resource_ids.h"
 #include "splash_wnd.h"
-#include "user_prompts.h"
+#include "torvik_doc.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QDropEvent>
-#include <QFile>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -54,7 +54,10 @@ CTorvikApp::CTorvikApp() : recentFiles_(std::make_unique<RecentFileList>()) {
 }
 
 CTorvikApp::~CTorvikApp() {
-    frame_.reset();  // the TTY bar disconnects while the message back end exists
+    // The frame's windows take the documents with them; the TTY bar
+    // disconnects while the message back end exists.
+    frame_.reset();
+    documents_.reset();
     if (editProfile_)
         SECEditSetAppProfile(nullptr);
 }
@@ -107,8 +110,13 @@ void CTorvikApp::recordProgramDirectory() {
 bool CTorvikApp::createMainFrame() {
     frame_ = std::make_unique<CMainFrame>();
     frame_->setAppTarget(this);
+    documents_ = std::make_unique<DocumentManager>(*frame_, &frame_->router());
+    frame_->setDocuments(documents_.get());
+    connect(documents_.get(), &DocumentManager::recentFile, recentFiles_.get(),
+            &RecentFileList::add);
     if (!frame_->create()) {
         frame_.reset();
+        documents_.reset();
         return false;
     }
     frame_->setAcceptDrops(true);
@@ -134,20 +142,10 @@ void CTorvikApp::frameClosed(bool keepSettings) {
 }
 
 bool CTorvikApp::openDocumentFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        UserPrompts::current().ask(
-            frame_.get(), {QStringLiteral("%1\nCannot open this file: %2.")
-                               .arg(QDir::toNativeSeparators(path), file.errorString()),
-                           QStringLiteral("Torvik"), QMessageBox::Ok, QMessageBox::Warning});
-        recentFiles_->remove(path);
-        return false;
-    }
-    file.close();
-    if (documentOpener_ && !documentOpener_(path))
-        return false;
-    recentFiles_->add(QFileInfo(path).absoluteFilePath());
-    return true;
+    if (documents_->openDocumentFile(path))
+        return true;
+    recentFiles_->remove(path);
+    return false;
 }
 
 bool CTorvikApp::eventFilter(QObject* watched, QEvent* event) {
@@ -177,6 +175,23 @@ bool CTorvikApp::updateCommand(CmdUI& ui) {
     return commandMap().update(*this, ui);
 }
 
+void CTorvikApp::onFileNew() {
+    documents_->newDocument();
+}
+
+void CTorvikApp::onFileOpen() {
+    documents_->openWithDialog();
+}
+
+void CTorvikApp::onWindowNew() {
+    if (CTorvikDoc* document = documents_->activeDocument())
+        documents_->newWindow(*document);
+}
+
+void CTorvikApp::onUpdateWindowNew(CmdUI& ui) {
+    ui.enable(documents_->activeDocument() != nullptr);
+}
+
 void CTorvikApp::onAppAbout() {
     CAboutDlg about(frame_.get());
     about.exec();
@@ -203,7 +218,10 @@ const CommandMap<CTorvikApp>& CTorvikApp::commandMap() {
     using A = CTorvikApp;
     static const CommandMap<CTorvikApp> map = [] {
         CommandMap<CTorvikApp> m;
-        m.on(AppAbout, &A::onAppAbout)
+        m.on(FileNew, &A::onFileNew)
+            .on(FileOpen, &A::onFileOpen)
+            .on(WindowNew, &A::onWindowNew, &A::onUpdateWindowNew)
+            .on(AppAbout, &A::onAppAbout)
             .on(HelpContents, &A::onHelpContents)
             .on(FilePrintSetup, &A::onFilePrintSetup)
             .rule(FileMruFirst, &A::onUpdateRecentFile);

@@ -1,17 +1,18 @@
 // torvik_app.h - CTorvikApp, the application object: the start-up
-// sequence, the settings written at every start, the commands that belong
-// to the whole program (About, help, New, Open, Print Setup, recent files)
-// and the splash's first look at every input event.
+// sequence, the settings written at every start, the document manager, the
+// commands that belong to the whole program (About, help, New, Open, New
+// Window, Print Setup, recent files) and the splash's first look at every
+// input event.
 #pragma once
 
 #include "command_target.h"
 
 #include <QObject>
 #include <QString>
-#include <functional>
 #include <memory>
 
 class CMainFrame;
+class DocumentManager;
 class EditProfileStore;
 class QPrinter;
 class QtMessageBackend;
@@ -25,10 +26,6 @@ class CTorvikApp : public QObject, public CommandTarget {
         QString file;  // empty: start without a document
     };
 
-    // Opens a file as a document; false when it could not be opened (the
-    // opener reports why). Installed by the document support.
-    using DocumentOpener = std::function<bool(const QString& path)>;
-
     // Reads the program's arguments: an optional file and "--no-splash".
     static CommandLine parseCommandLine(const QStringList& arguments);
 
@@ -40,10 +37,11 @@ class CTorvikApp : public QObject, public CommandTarget {
 
     CMainFrame* mainFrame() const { return frame_.get(); }
     RecentFileList& recentFiles() { return *recentFiles_; }
-    void setDocumentOpener(DocumentOpener opener) { documentOpener_ = std::move(opener); }
+    DocumentManager& documents() { return *documents_; }
 
     // Opens a file as a document (command line, dropped files, recent
-    // files). A file that cannot be read gets a message and fails.
+    // files). A file that cannot be opened or read gets a message, leaves
+    // the recent-file list and fails.
     bool openDocumentFile(const QString& path);
 
     bool executeCommand(int id) override;
@@ -60,6 +58,10 @@ class CTorvikApp : public QObject, public CommandTarget {
     void attachRecentFiles();
     void frameClosed(bool keepSettings);
 
+    void onFileNew();
+    void onFileOpen();
+    void onWindowNew();
+    void onUpdateWindowNew(CmdUI& ui);
     void onAppAbout();
     void onHelpContents();
     void onFilePrintSetup();
@@ -70,5 +72,5 @@ class CTorvikApp : public QObject, public CommandTarget {
     std::unique_ptr<RecentFileList> recentFiles_;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<CMainFrame> frame_;
-    DocumentOpener documentOpener_;
+    std::unique_ptr<DocumentManager> documents_;  // after frame_: its windows are the frame's
 };

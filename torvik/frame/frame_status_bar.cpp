@@ -32,6 +32,13 @@ void FrameStatusBar::setPaneText(int indicatorId, const QString& text) {
         label->setText(text);
 }
 
+void FrameStatusBar::updatePane(int indicatorId, bool enabled,
+                                const std::optional<QString>& text) {
+    if (text)
+        paneTexts_[indicatorId] = *text;
+    setPaneText(indicatorId, enabled ? paneTexts_.value(indicatorId) : QString());
+}
+
 void FrameStatusBar::showLocks(const LockState& locks) {
     setPaneText(res::kPaneCaps, locks.caps ? QStringLiteral("CAP") : QString());
     setPaneText(res::kPaneNum, locks.num ? QStringLiteral("NUM") : QString());

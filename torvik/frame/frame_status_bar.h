@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QStatusBar>
+#include <optional>
 
 class QLabel;
 struct LockState;
@@ -17,6 +18,10 @@ class FrameStatusBar : public QStatusBar {
     // The panes after the message pane, by indicator id.
     QLabel* pane(int indicatorId) const { return panes_.value(indicatorId); }
     void setPaneText(int indicatorId, const QString& text);
+    // A pane filled through the command chain: a disabled pane shows blank
+    // but keeps its text, which comes back when the pane is enabled again;
+    // without a new text the pane keeps the one it has.
+    void updatePane(int indicatorId, bool enabled, const std::optional<QString>& text);
     void showLocks(const LockState& locks);
     // What the message pane shows: the prompt of the command under the
     // mouse, or the idle text "Ready".
@@ -32,4 +37,5 @@ class FrameStatusBar : public QStatusBar {
 
     QLabel* ready_;
     QHash<int, QLabel*> panes_;
+    QHash<int, QString> paneTexts_;  // of the panes filled through updatePane
 };

@@ -84,7 +84,7 @@ bool CMainFrame::create() {
     editorTabsOn_ = true;
     setTabbedMode(true);
     locks_ = std::make_unique<KeyboardLocks>();
-    connect(router_.get(), &CommandRouter::idle, this, &CMainFrame::updateIdleIndicators);
+    connect(router_.get(), &CommandRouter::idle, this, &CMainFrame::updateStatusBar);
     router_->updateWhenIdle();
     CSplashWnd::ShowSplash(this);
     return true;
@@ -192,35 +192,40 @@ void CMainFrame::showDocumentInTitle(QMdiSubWindow* window) {
     setWindowTitle(window ? title + QStringLiteral(" - ") + window->windowTitle() : title);
 }
 
-void CMainFrame::updateIdleIndicators() {
+// The status bar's panes and the title follow the active document when the
+// program goes idle.
+void CMainFrame::updateStatusBar() {
+    showDocumentInTitle(activeDocumentWindow());  // a document renamed by Save As
     if (locks_)
         statusBar_->showLocks(locks_->read());
-    if (!activeDocumentWindow())
-        statusBar_->setPaneText(res::kPanePosition, QString());
+    const CmdUI position = router_->query(res::kPanePosition);
+    std::optional<QString> text;
+    if (position.text)
+        text = QString::fromLatin1(position.text->c_str());
+    statusBar_->updatePane(res::kPanePosition, position.enabled, text);
 }
 
-// While the Customize sheet is open no link takes a command: every command
-// is disabled, as under a modal sheet. The sheet itself stays modeless so
-// that buttons can be dragged from it onto the frame's toolbars.
+// The active document window's active view first, then that view's
+// document and the window itself. While the Customize sheet is open no link
+// takes a command: every command is disabled, as under a modal sheet. The
+// sheet itself stays modeless so that buttons can be dragged from it onto the
+// frame's toolbars.
 std::vector<CommandTarget*> CMainFrame::routingChain() {
     std::vector<CommandTarget*> chain;
     if (customizeSheet_ && customizeSheet_->isVisible())
         return chain;
-    if (QMdiSubWindow* window = activeDocumentWindow()) {
-        if (auto* view = dynamic_cast<ViewTarget*>(window->widget())) {
-            chain.push_back(view);
-            chain.push_back(view->documentTarget());
-        }
-        chain.push_back(dynamic_cast<CommandTarget*>(window));
+    if (ViewTarget* view = activeView()) {
+        chain.push_back(view);
+        chain.push_back(view->documentTarget());
     }
+    chain.push_back(dynamic_cast<CommandTarget*>(activeDocumentWindow()));
     chain.push_back(this);
     chain.push_back(app_);
     return chain;
 }
 
 DownloadableDocument* CMainFrame::activeDownloadableDocument() {
-    QMdiSubWindow* window = activeDocumentWindow();
-    auto* view = window ? dynamic_cast<ViewTarget*>(window->widget()) : nullptr;
+    ViewTarget* view = activeView();
     return view ? dynamic_cast<DownloadableDocument*>(view->documentTarget()) : nullptr;
 }
 
@@ -383,6 +388,11 @@ void CMainFrame::onProgramDirectory() {
         settings::kDirectory.write(chosen);
 }
 
+// The store is deleted and the program ends. The close in between asks
+// about modified documents as at any exit but stores nothing; when a
+// document refuses, the program still ends, without asking again: the
+// event loop is left directly instead of through a quit request, which
+// would try to close the frame once more.
 void CMainFrame::onDefaultSettings() {
     const auto answer = UserPrompts::current().ask(
         this, {QString::fromLatin1(kDefaultSettingsQuestion),
@@ -394,18 +404,13 @@ void CMainFrame::onDefaultSettings() {
     ttyBar_->setSaveSettings(false);
     revertingToDefaults_ = true;
     close();
-    // The program ends even when a document kept the frame open.
-    QCoreApplication::postEvent(QCoreApplication::instance(), new QEvent(QEvent::Quit));
+    QCoreApplication::exit(0);
 }
 
 // ---- Help, File and Window commands -----------------------------------------
 
 void CMainFrame::onHtmlHelp() {
     HelpWindow::showGuide(this);
-}
-
-void CMainFrame::onFileClose() {
-    mdiArea()->closeActiveSubWindow();
 }
 
 void CMainFrame::onAppExit() {
@@ -437,15 +442,14 @@ void CMainFrame::onWindowArrange() {
 // ---- Closing ----------------------------------------------------------------
 
 // The layout is stored before the documents are asked about, so it stays
-// stored even when a document refuses and the frame stays open.
+// stored even when a document refuses and the frame stays open. After
+// Default Settings nothing is stored, whatever the documents answer.
 void CMainFrame::closeEvent(QCloseEvent* event) {
     if (!revertingToDefaults_) {
         saveBarLayout();
         settings::kGripper.write(int(grippersOn_));
     }
-    mdiArea()->closeAllSubWindows();
-    if (!mdiArea()->subWindowList().isEmpty()) {
-        revertingToDefaults_ = false;
+    if (!closeAll()) {
         event->ignore();
         return;
     }
@@ -474,7 +478,6 @@ const CommandMap<CMainFrame>& CMainFrame::commandMap() {
             .on(ProgramDirectory, &F::onProgramDirectory)
             .on(DefaultSettings, &F::onDefaultSettings)
             .on(HtmlHelp, &F::onHtmlHelp)
-            .on(FileClose, &F::onFileClose)
             .on(AppExit, &F::onAppExit)
             .on(WindowCascade, &F::onWindowCascade)
             .on(WindowTile, &F::onWindowTile)

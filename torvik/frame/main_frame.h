@@ -56,6 +56,10 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     bool executeCommand(int id) override;
     bool updateCommand(CmdUI& ui) override;
 
+    // Refreshes the status bar's panes (lock keys, the active view's
+    // position) and the title; runs whenever the program goes idle.
+    void updateStatusBar();
+
   signals:
     // The frame closed for good: the program ends. keepSettings is false
     // after Default Settings, when nothing may be stored any more.
@@ -74,7 +78,6 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     void describeCommands();
     void switchMenus(int documentWindows);
     void showDocumentInTitle(QMdiSubWindow* window);
-    void updateIdleIndicators();
     std::vector<CommandTarget*> routingChain();
     static const CommandMap<CMainFrame>& commandMap();
     bool needsMissingTtyBar(int id) const;
@@ -106,7 +109,6 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     void onProgramDirectory();
     void onDefaultSettings();
     void onHtmlHelp();
-    void onFileClose();
     void onAppExit();
     void onWindowCascade();
     void onWindowTile();
@@ -123,6 +125,6 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     CommandTarget* app_ = nullptr;
     bool grippersOn_ = true;
     bool editorTabsOn_ = true;
-    // Set by Default Settings: the close that follows stores nothing.
+    // Set for good by Default Settings: no later close stores anything.
     bool revertingToDefaults_ = false;
 };

@@ -1,6 +1,8 @@
 // workbook.cpp - the document area with its tabbed mode.
 #include "workbook.h"
 
+#include "worksheet.h"
+
 #include <QChildEvent>
 #include <QEvent>
 #include <QLayout>
@@ -16,8 +18,16 @@ SECWorkbook::SECWorkbook(QWidget* parent) : QMainWindow(parent), mdiArea_(new QM
     watchDocumentWindows();
 }
 
+// The current window stays the active document window while another
+// program, a dialog or a floating bar has the focus, as in the classic
+// frames.
 QMdiSubWindow* SECWorkbook::activeDocumentWindow() const {
-    return mdiArea_->activeSubWindow();
+    return mdiArea_->currentSubWindow();
+}
+
+ViewTarget* SECWorkbook::activeView() const {
+    auto* window = qobject_cast<SECWorksheet*>(activeDocumentWindow());
+    return window ? window->activeView() : nullptr;
 }
 
 int SECWorkbook::documentWindowCount() const {
@@ -35,10 +45,36 @@ bool SECWorkbook::tabbedMode() const {
 }
 
 QMdiSubWindow* SECWorkbook::addDocumentWindow(QWidget* view) {
-    QMdiSubWindow* window = mdiArea_->addSubWindow(view);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->show();
+    auto* window = new SECWorksheet;
+    window->setWidget(view);
+    window->setActiveView(dynamic_cast<ViewTarget*>(view));
+    addDocumentWindow(window);
     return window;
+}
+
+// In tabbed mode an area that is not shown yet (a file named on the
+// command line opens before the frame appears) never makes a window added
+// to it the current one, so no command would reach it. A window added in
+// window mode and then switched to tabs becomes current, and its tab fills
+// the area.
+void SECWorkbook::addDocumentWindow(SECWorksheet* window) {
+    const bool tabsLater = tabbedMode() && !mdiArea_->isVisible();
+    if (tabsLater)
+        mdiArea_->setViewMode(QMdiArea::SubWindowView);
+    mdiArea_->addSubWindow(window);
+    window->show();
+    if (tabsLater)
+        mdiArea_->setViewMode(QMdiArea::TabbedView);
+}
+
+bool SECWorkbook::closeAll() {
+    if (documents_) {
+        if (!documents_->saveAllModified())
+            return false;
+        documents_->closeAllDocuments();
+    }
+    mdiArea_->closeAllSubWindows();  // windows that show no document
+    return mdiArea_->subWindowList().isEmpty();
 }
 
 // Document windows are children of the area's viewport; their arrival and

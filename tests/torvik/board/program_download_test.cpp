@@ -2,7 +2,13 @@
 // which bytes go out, the echo and prompt waits, time-outs, stopping, and
 // the download of the active editor document.
 #include "program_download.h"
+#include "command_router.h"
+#include "document_manager.h"
 #include "downloadable_document.h"
+#include "main_frame.h"
+#include "resource_ids.h"
+#include "torvik_app.h"
+#include "torvik_doc.h"
 #include "tty_fixture.h"
 
 #include <sarn.h>
@@ -278,6 +284,35 @@ TEST_F(ProgramDownloadTest, NeverSavedDocumentIsSavedUnderAChosenName) {
     FakeDocument unsavedButUnchanged;
     EXPECT_EQ(tty.downloadDocument(unsavedButUnchanged), 0);
     EXPECT_TRUE(unsavedButUnchanged.calls.isEmpty());
+}
+
+// "Download current editor file" in the running program: the active
+// window's document, changed only through its buffer, is saved on Yes and
+// then sent from its file.
+TEST_F(ProgramDownloadTest, CurrentEditorFileSavesTheActiveDocumentFirst) {
+    storePacing(0, 0, 1);
+    const QString path = writeProgram("10 OLD\r\n");
+    CTorvikApp app;
+    ASSERT_TRUE(app.initInstance({QStringLiteral("torvik"), QStringLiteral("--no-splash")}));
+    ASSERT_TRUE(app.openDocumentFile(path));
+    CTorvikDoc* document = app.documents().activeDocument();
+    ASSERT_NE(document, nullptr);
+    SECEditBuffer& buffer = document->buffer();
+    ASSERT_EQ(buffer.DeleteChars({buffer.GetLine(1), 3}, 3, 1), 0);
+    ASSERT_EQ(buffer.InsertString({buffer.GetLine(1), 3}, "NEW", 1, 1), 0);
+
+    prompts.asked.clear();
+    prompts.answers = {QMessageBox::Yes};
+    ASSERT_TRUE(app.mainFrame()->router().execute(res::cmd::DownloadCurrent));
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].text,
+              "File \"" + path + "\" is modified.\n\nSave file before downloading ?");
+    ASSERT_TRUE(boardReceived("10 NEW\r"));
+    EXPECT_EQ(board.received(), "10 NEW\r");
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), "10 NEW\r\n");
+    EXPECT_FALSE(document->isModified());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// user_prompts.h - the message boxes, file dialogs and beeps of the board
-// operations, behind one interface so that tests can answer them.
+// user_prompts.h - the message boxes, file dialogs and beeps of the whole
+// program, behind one interface so that tests can answer them.
 //
 // By default the Qt dialogs are used. install() replaces them process-wide
 // (tests install a scripted set before creating the TTY window, whose
