@@ -12,6 +12,7 @@
 #pragma once
 
 #include "log_font.h"
+#include "resource_ids.h"
 
 #include <QDockWidget>
 
@@ -24,7 +25,7 @@ class TtyDockingBar : public QDockWidget {
   public:
     // Command posted when the user retries a failed connect: the frame opens
     // the connection dialog ("TTY Connection").
-    static constexpr int kTtyConnectionCommand = 32781;
+    static constexpr int kTtyConnectionCommand = res::cmd::TtyConnection;
     static constexpr char kHandshake = static_cast<char>(0xC5);
 
     explicit TtyDockingBar(QMainWindow* parent);
