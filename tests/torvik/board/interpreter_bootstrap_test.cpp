@@ -24,6 +24,7 @@ class InterpreterBootstrapTest : public TtyFixture {
   protected:
     void SetUp() override {
         TtyFixture::SetUp();
+        board.set_upload_sizes(sizeof kScript - 1, sizeof kMonitor - 1);
         tty_settings::writeString("directory", images.path());
         writeImage("kbas_o.bin", kScript);
         writeImage("kmon_o.bin", kMonitor);
