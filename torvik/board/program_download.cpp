@@ -15,8 +15,9 @@ namespace {
 
 // How often a running download repaints the terminal: often enough to follow
 // the lines going out, rarely enough that repainting costs a fast download
-// only a few percent.
-constexpr auto kScreenRefreshPeriod = std::chrono::milliseconds(40);
+// only a few percent. A refresh and the repaint after it take about 3 to 5
+// ms; every 40 ms that was about a tenth of an unpaced download's time.
+constexpr auto kScreenRefreshPeriod = std::chrono::milliseconds(100);
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
