@@ -76,23 +76,16 @@ void deliverChunk(const unsigned char* chunk, std::size_t count) {
 // bytes: more than a terminal's 4096-byte line buffer holds, so a burst
 // mostly costs one wake-up, and well inside the ring's 16383. The last
 // wake-up goes out as soon as the burst ends, so a lone byte is not delayed.
-// A chunk shorter than asked for means the driver held no more: the burst
-// ends there rather than with one more read that finds nothing (bytes that
-// came meanwhile end the next wait for input at once).
 void readWhileDataHeld() {
     constexpr unsigned int kChunksPerWake = 64;
     tvk::PostBatch batch;
     unsigned char chunk[kChunkSize];
     unsigned int chunks = 0;
-    std::size_t n = 0;
-    do {
-        n = readPort(chunk, sizeof chunk);
-        if (n == 0)
-            return;
+    while (std::size_t n = readPort(chunk, sizeof chunk)) {
         deliverChunk(chunk, n);
         if (++chunks % kChunksPerWake == 0)
             batch.flush();
-    } while (n == sizeof chunk);
+    }
 }
 
 void receiveLoop() {
