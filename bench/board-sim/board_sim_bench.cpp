@@ -7,10 +7,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
-#include <termios.h>
 #include <unistd.h>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -18,23 +19,14 @@
 #include <thread>
 #include <vector>
 
-#include "board_sim.h"
+#include "host_line.h"
 
 namespace {
 
+using boardsim::host::HostLine;
+
 constexpr std::size_t kRecordData = 16;
 constexpr std::size_t kRecordSize = 1 + 5 + kRecordData;  // marker, header, data, checksum
-
-int open_raw(const std::string& device) {
-    int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        throw std::runtime_error("cannot open " + device);
-    termios settings{};
-    ::tcgetattr(fd, &settings);
-    ::cfmakeraw(&settings);
-    ::tcsetattr(fd, TCSANOW, &settings);
-    return fd;
-}
 
 void write_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -44,19 +36,6 @@ void write_all(int fd, const char* data, std::size_t size) {
         data += written;
         size -= static_cast<std::size_t>(written);
     }
-}
-
-// Reads until count bytes came; returns how many.
-std::size_t read_count(int fd, std::size_t count) {
-    char buffer[65536];
-    std::size_t total = 0;
-    while (total < count) {
-        ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, count - total));
-        if (got <= 0)
-            break;
-        total += static_cast<std::size_t>(got);
-    }
-    return total;
 }
 
 // The floor: a bare pseudo-terminal whose master side a thread serves with
@@ -69,7 +48,7 @@ class BareResponder {
         master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
         ::grantpt(master_);
         ::unlockpt(master_);
-        slave_ = open_raw(::ptsname(master_));
+        host_ = std::make_unique<HostLine>(::ptsname(master_));
         ::pipe(stop_);
         thread_ = std::thread([this] { serve(); });
     }
@@ -77,10 +56,10 @@ class BareResponder {
         char stop = 1;
         [[maybe_unused]] ssize_t ignored = ::write(stop_[1], &stop, 1);
         thread_.join();
-        for (int fd : {master_, slave_, stop_[0], stop_[1]})
+        for (int fd : {master_, stop_[0], stop_[1]})
             ::close(fd);
     }
-    int host() const { return slave_; }
+    HostLine& host() { return *host_; }
     void send(const std::string& bytes) { write_all(master_, bytes.data(), bytes.size()); }
 
   private:
@@ -101,38 +80,30 @@ class BareResponder {
 
     Answer answer_;
     int master_ = -1;
-    int slave_ = -1;
+    std::unique_ptr<HostLine> host_;
     int stop_[2] = {-1, -1};
     std::thread thread_;
 };
 
 std::string data_record() {
-    std::string record = ":";
-    unsigned sum = kRecordData;
-    record += static_cast<char>(kRecordData);
-    record += std::string(3, '\0');
-    for (std::size_t i = 0; i < kRecordData; ++i) {
-        record += static_cast<char>(i);
-        sum += i;
-    }
-    record += static_cast<char>(0x100 - sum % 0x100);
-    return record;
+    std::vector<std::uint8_t> data(kRecordData);
+    for (std::size_t i = 0; i < kRecordData; ++i)
+        data[i] = static_cast<std::uint8_t>(i);
+    return boardsim::host::wire_record(':', 0, 0, data);
 }
 
-void round_trips(benchmark::State& state, int fd, const std::string& request, std::size_t answer) {
+void round_trips(benchmark::State& state, HostLine& line, const std::string& request,
+                 std::size_t answer) {
     for (auto _ : state) {
-        write_all(fd, request.data(), request.size());
-        if (read_count(fd, answer) != answer)
+        line.write(request);
+        if (line.read_count(answer) != answer)
             state.SkipWithError("line closed");
     }
 }
 
 void BM_EchoRoundTrip_Board(benchmark::State& state) {
-    boardsim::BoardSim board({.keep_log = false});
-    board.start();
-    int fd = open_raw(board.device_path());
-    round_trips(state, fd, "x", 1);
-    ::close(fd);
+    boardsim::host::OpenBoard open({.keep_log = false});
+    round_trips(state, *open.line, "x", 1);
 }
 BENCHMARK(BM_EchoRoundTrip_Board)->UseRealTime();
 
@@ -142,23 +113,14 @@ void BM_EchoRoundTrip_Bare(benchmark::State& state) {
 }
 BENCHMARK(BM_EchoRoundTrip_Bare)->UseRealTime();
 
-// Brings the board to its monitor, ready for records.
-int open_monitor(boardsim::BoardSim& board) {
-    int fd = open_raw(board.device_path());
-    write_all(fd, "\0s", 2);
-    read_count(fd, 2);  // handshake and '#' after the quiet gap
-    write_all(fd, "m", 1);
-    read_count(fd, 1);  // '>'
-    return fd;
-}
-
 void BM_RecordAck_Board(benchmark::State& state) {
-    boardsim::BoardSim board({.keep_log = false});
-    board.start();
-    int fd = open_monitor(board);
-    round_trips(state, fd, data_record(), 1);
+    boardsim::host::OpenBoard open({.script_size = 1, .monitor_size = 1, .keep_log = false});
+    HostLine& line = *open.line;
+    line.write(std::string("\0sm", 3));
+    if (line.read_until(">") != "\xC5#>")
+        state.SkipWithError("the board did not reach its monitor");
+    round_trips(state, line, data_record(), 1);
     state.SetItemsProcessed(state.iterations());
-    ::close(fd);
 }
 BENCHMARK(BM_RecordAck_Board)->UseRealTime();
 
@@ -178,16 +140,13 @@ BENCHMARK(BM_RecordAck_Bare)->UseRealTime();
 constexpr std::size_t kFlood = 1 << 20;
 
 void BM_Flood_Board(benchmark::State& state) {
-    boardsim::BoardSim board({.keep_log = false});
-    board.start();
-    int fd = open_raw(board.device_path());
+    boardsim::host::OpenBoard open({.keep_log = false});
     for (auto _ : state) {
-        board.send_flood(kFlood);
-        if (read_count(fd, kFlood) != kFlood)
+        open.board.send_flood(kFlood);
+        if (open.line->read_count(kFlood) != kFlood)
             state.SkipWithError("line closed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kFlood));
-    ::close(fd);
 }
 BENCHMARK(BM_Flood_Board)->UseRealTime();
 
@@ -196,7 +155,7 @@ void BM_Flood_Bare(benchmark::State& state) {
     std::string flood(kFlood, 'x');
     for (auto _ : state) {
         std::thread writer([&] { bare.send(flood); });
-        if (read_count(bare.host(), kFlood) != kFlood)
+        if (bare.host().read_count(kFlood) != kFlood)
             state.SkipWithError("line closed");
         writer.join();
     }
@@ -274,9 +233,7 @@ BENCHMARK(BM_RunForLoop_Bare)->UseRealTime()->Unit(benchmark::kMillisecond);
 // The board idle with a host on the line for two seconds: its CPU time and
 // context switches (the bench's own thread only sleeps meanwhile, once).
 void BM_Idle_Board(benchmark::State& state) {
-    boardsim::BoardSim board({.keep_log = false});
-    board.start();
-    int fd = open_raw(board.device_path());
+    boardsim::host::OpenBoard open({.keep_log = false});
     for (auto _ : state) {
         rusage before{};
         rusage after{};
@@ -291,7 +248,6 @@ void BM_Idle_Board(benchmark::State& state) {
         state.counters["switches"] = static_cast<double>((after.ru_nvcsw + after.ru_nivcsw) -
                                                          (before.ru_nvcsw + before.ru_nivcsw));
     }
-    ::close(fd);
 }
 BENCHMARK(BM_Idle_Board)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 

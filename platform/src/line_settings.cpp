@@ -6,7 +6,7 @@
  * with <termios.h>. The build probes for termios2 (TVK_HAVE_TERMIOS2);
  * without it only the standard rates are available.
  */
-#include "line_settings.h"
+#include "platform/line_settings.h"
 
 #include <sys/ioctl.h>
 

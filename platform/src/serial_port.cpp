@@ -16,7 +16,7 @@
 #include <cerrno>
 #include <cstdint>
 
-#include "line_settings.h"
+#include "platform/line_settings.h"
 #include "platform/serial.h"
 
 namespace tvk {

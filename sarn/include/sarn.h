@@ -43,6 +43,9 @@ typedef unsigned int SarnWindow;
 #define SARN_DEFAULT_RAW_CHAR_MSG 0x401u
 #define SARN_DEFAULT_CHAR_MSG 0x402u
 #define SARN_DEFAULT_HEX_MSG 0x403u
+/* Sent (not posted) by SarnWaitFor to its window for each byte it takes:
+   the byte, sign-extended, as first parameter, 0 as second. */
+#define SARN_WAIT_BYTE_MSG 0x402u
 
 /* Port and connection. */
 SARN_API void SarnSetPort(int port);

@@ -14,7 +14,6 @@
 
 #include "hex_records.h"
 #include "link.h"
-#include "platform/clock.h"
 #include "sarn.h"
 
 namespace sarn {
@@ -24,7 +23,6 @@ namespace {
 using TypeFilter = std::optional<int>;
 constexpr TypeFilter kAnyType = std::nullopt;
 constexpr int kEchoTimeoutMsPerChar = 10;
-constexpr int kIdleSliceMs = 2;
 
 int messageType(const char* message) {
     if (strnlen(message, 7) < 7)
@@ -55,17 +53,7 @@ bool anyQualifies(TypeFilter type) {
 // Handles the caller's messages until a message of the type is queued
 // (true) or timeoutMs passed (false).
 bool awaitQualifying(TypeFilter type, unsigned int timeoutMs) {
-    std::uint64_t start = tvk::tickMs();
-    for (;;) {
-        std::uint64_t seen = receiveActivity();
-        if (tvk::tickMs() - start > timeoutMs)
-            return false;
-        bool pumped = pumpOneMessage();
-        if (anyQualifies(type))
-            return true;
-        if (!pumped)
-            awaitReceiveActivity(seen, kIdleSliceMs);
-    }
+    return pumpUntil(Deadline(timeoutMs), [type] { return anyQualifies(type); });
 }
 
 // Copies the oldest message of the type into buffer (if it fits with its

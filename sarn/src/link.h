@@ -19,7 +19,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+
+#include "platform/clock.h"
+#include "sarn.h"
 
 namespace sarn {
 
@@ -30,7 +34,7 @@ constexpr std::size_t kFrameSize = 16383;
 constexpr int kHexQueueCapacity = 256;
 constexpr int kLockWaitMs = 100;
 constexpr std::size_t kChunkSize = 80;        // the receive thread reads at most this much at once
-constexpr unsigned int kWaitByteMsg = 0x402;  // sent to a wait's window for each byte taken
+constexpr unsigned int kWaitByteMsg = SARN_WAIT_BYTE_MSG;
 
 // ---- Locks ---------------------------------------------------------------
 
@@ -105,18 +109,36 @@ class ReaderHoldScope {
 
 // ---- Waits ---------------------------------------------------------------
 
+// A time limit counted from its creation: passed() once more than limitMs
+// milliseconds have gone by (a negative limit has passed at once).
+class Deadline {
+  public:
+    explicit Deadline(std::int64_t limitMs) : start_(tvk::tickMs()), limitMs_(limitMs) {}
+    bool passed() const { return static_cast<std::int64_t>(tvk::tickMs() - start_) > limitMs_; }
+
+  private:
+    std::uint64_t start_;
+    std::int64_t limitMs_;
+};
+
+// Handles the calling thread's window messages, one at a time, until
+// ready() holds (true) or the deadline has passed (false). ready() is asked
+// before the first message is handled and after each one, so what is ready
+// already is taken before any handler can run; with nothing to handle, the
+// thread sleeps until the receive thread delivers a chunk.
+bool pumpUntil(const Deadline& deadline, const std::function<bool()>& ready);
 // Waits for the byte value (0 seen, 1 time-out), pumping the caller's
 // messages; each byte taken is sent to window (0: none) as kWaitByteMsg.
+// Once the time-out has passed, only the bytes already received are still
+// examined.
 int waitForByte(char value, unsigned int window, int timeoutMs);
 // Waits for each character of text in turn (timeoutMsPerChar each), then
 // drains the ring into staging. 0 when all were seen, 1 otherwise.
 int waitForString(const char* text, unsigned int window, int timeoutMsPerChar);
-// Handles one pending window message of the calling thread, if any.
-bool pumpOneMessage();
 // A counter the receive thread advances after every chunk it delivered.
 std::uint64_t receiveActivity();
-// Blocks until receiveActivity() differs from seen or maxMs passed. Pumping
-// loops call it when there was nothing to pump, so they do not spin.
+// Blocks until receiveActivity() differs from seen or maxMs passed.
+// pumpUntil calls it when there was nothing to pump, so it does not spin.
 void awaitReceiveActivity(std::uint64_t seen, int maxMs);
 // Like awaitReceiveActivity, but polls the counter for at most maxMicros
 // instead of sleeping. True when it moved. It does not yield in between:

@@ -1,21 +1,22 @@
 /*
  * waits.cpp - waiting for an expected byte or string while the caller's
- * windows keep handling their messages.
+ * windows keep handling their messages, and the pumping loop every wait of
+ * the library (these and the hex message channel's) is built on.
  *
  * A wait sets the reader hold, so the receive thread leaves every byte in the
  * ring for it; each byte the wait takes is lost to the other channels. When
- * there is neither a byte nor a message, the wait sleeps until the receive
- * thread delivers the next chunk (at most kIdleSliceMs, so that messages
- * posted meanwhile are still handled promptly); only its first idle pass
- * may poll briefly for a quick reply.
+ * there is neither what the wait is for nor a message, the wait sleeps until
+ * the receive thread delivers the next chunk (at most kIdleSliceMs, so that
+ * messages posted meanwhile are still handled promptly); only its first idle
+ * pass may poll briefly for a quick reply.
  */
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include <sys/resource.h>
 
 #include "link.h"
-#include "platform/clock.h"
 #include "platform/winmsg.h"
 #include "sarn.h"
 
@@ -69,18 +70,48 @@ class ReplySpinner {
 
 thread_local ReplySpinner replySpinner;
 
-bool timedOut(std::uint64_t start, int timeoutMs) {
-    return static_cast<std::int64_t>(tvk::tickMs() - start) > timeoutMs;
+bool ringHoldsByte() {
+    return !ringEmpty();
 }
 
-// Waits until the ring holds a byte (true) or the time-out passed (false).
-bool awaitRingByte(std::uint64_t start, int timeoutMs) {
-    for (bool spun = false;;) {
-        std::uint64_t seen = receiveActivity();
-        bool pumped = pumpOneMessage();
-        if (!ringEmpty())
+// Takes one byte from the ring and reports it to window (0: none). True
+// when it is the awaited value.
+bool takeAndCheck(char value, unsigned int window) {
+    unsigned char byte;
+    if (ringTake(&byte, 1) != 1)
+        return false;
+    if (window != 0) {
+        // The byte travels sign-extended, as a char widened to a message word.
+        auto wparam = static_cast<std::uintptr_t>(
+            static_cast<std::intptr_t>(static_cast<signed char>(byte)));
+        tvk::sendMessage(window, kWaitByteMsg, wparam, 0);
+    }
+    return byte == static_cast<unsigned char>(value);
+}
+
+// The time-out has passed while bytes kept coming. The bytes already in the
+// ring arrived in time and are examined; those arriving later are not, so a
+// board that never stops talking holds the caller for at most a ring's worth.
+bool examineArrived(char value, unsigned int window) {
+    for (std::size_t left = ringLevel(); left > 0; --left) {
+        if (takeAndCheck(value, window))
             return true;
-        if (timedOut(start, timeoutMs))
+    }
+    return false;
+}
+
+}  // namespace
+
+bool pumpUntil(const Deadline& deadline, const std::function<bool()>& ready) {
+    for (bool spun = false;;) {
+        // Taken before ready() is asked: a delivery after that is not missed.
+        std::uint64_t seen = receiveActivity();
+        if (ready())
+            return true;
+        bool pumped = tvk::pumpOne();
+        if (ready())
+            return true;
+        if (deadline.passed())
             return false;
         if (pumped)
             continue;
@@ -93,38 +124,19 @@ bool awaitRingByte(std::uint64_t start, int timeoutMs) {
     }
 }
 
-void reportByte(unsigned int window, unsigned char byte) {
-    if (window == 0)
-        return;
-    // The byte travels sign-extended, as a char widened to a message word.
-    auto wparam =
-        static_cast<std::uintptr_t>(static_cast<std::intptr_t>(static_cast<signed char>(byte)));
-    tvk::sendMessage(window, kWaitByteMsg, wparam, 0);
-}
-
-}  // namespace
-
-bool pumpOneMessage() {
-    return tvk::pumpOne();
-}
-
-// The time-out counts from the start of the whole wait and is also checked
-// between unexpected bytes, so a board that keeps talking cannot hold the
-// caller beyond it.
+// The ring is looked at before any message is handled: a handler (the
+// terminal's raw notification) would otherwise take the bytes this wait is
+// for.
 int waitForByte(char value, unsigned int window, int timeoutMs) {
     ReaderHoldScope hold;
-    std::uint64_t start = tvk::tickMs();
+    Deadline deadline(timeoutMs);
     for (;;) {
-        if (!awaitRingByte(start, timeoutMs))
+        if (!pumpUntil(deadline, ringHoldsByte))
             return 1;
-        unsigned char byte;
-        if (ringTake(&byte, 1) == 1) {
-            reportByte(window, byte);
-            if (byte == static_cast<unsigned char>(value))
-                return 0;
-        }
-        if (timedOut(start, timeoutMs))
-            return 1;
+        if (takeAndCheck(value, window))
+            return 0;
+        if (deadline.passed())
+            return examineArrived(value, window) ? 0 : 1;
     }
 }
 

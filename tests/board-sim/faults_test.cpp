@@ -8,15 +8,14 @@
 
 #include "board_sim.h"
 #include "host_line.h"
-#include "records.h"
 
 namespace boardsim {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::HostLine;
-using testing::talk;
-using testing::wire_record;
+using host::HostLine;
+using host::talk;
+using host::wire_record;
 
 class FaultTest : public ::testing::Test {
   protected:

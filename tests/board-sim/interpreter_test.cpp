@@ -11,7 +11,7 @@
 namespace boardsim {
 namespace {
 
-using testing::OpenBoard;
+using host::OpenBoard;
 
 struct InterpreterCase {
     const char* name;

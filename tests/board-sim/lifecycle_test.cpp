@@ -15,7 +15,7 @@ namespace boardsim {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::HostLine;
+using host::HostLine;
 
 TEST(Lifecycle, StartsOnceAndStopsRepeatedly) {
     BoardSim board;
@@ -50,7 +50,7 @@ TEST(Lifecycle, ServesAgainAfterTheHostReopens) {
 }
 
 TEST(Lifecycle, CallsFromOtherThreadsWhileTheLineIsBusy) {
-    testing::OpenBoard open;
+    host::OpenBoard open;
     BoardSim& board = open.board;
     std::atomic<bool> done = false;
     std::thread observer([&] {

@@ -2,19 +2,21 @@
 // the line: handshake, uploads, commands, records and the memory image.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "board_sim.h"
 #include "host_line.h"
-#include "records.h"
 
 namespace boardsim {
 namespace {
 
-using testing::HostLine;
-using testing::wire_record;
+using host::HostLine;
+using host::talk;
+using host::wire_record;
 
 // A board brought up to its monitor: handshake, script and monitor image.
 class MonitorTest : public ::testing::Test {
@@ -29,6 +31,17 @@ class MonitorTest : public ::testing::Test {
         line_->write(kMonitor);
         ASSERT_EQ(line_->read_until(">"), ">");
         ASSERT_EQ(board_.mode(), Mode::Monitor);
+    }
+
+    // Waits until the board has taken a rate command with that code.
+    bool rate_becomes(unsigned code) const {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (board_.rate_code() != code) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
 
     // Raw uploads may hold any byte, 0x00 and CR included.
@@ -61,6 +74,7 @@ TEST_F(MonitorTest, NulResetsTheBoardIntoItsLoader) {
     EXPECT_EQ(board_.mode(), Mode::LoadingScript);
 }
 
+// The host follows each rate change, as it must once the board has taken it.
 TEST_F(MonitorTest, BaudCommandSetsTheRate) {
     struct {
         const char* command;
@@ -73,17 +87,51 @@ TEST_F(MonitorTest, BaudCommandSetsTheRate) {
                  {"BDAC0\r", 0xDAC0, 56000}};
     EXPECT_EQ(board_.rate_code(), 6u);
     for (const auto& c : cases) {
-        line_->write(std::string(c.command) + "\r");  // the second CR is a banner
-        line_->read_until("vantle\r\n");
-        EXPECT_EQ(board_.rate_code(), c.code) << c.command;
+        line_->write(c.command);
+        ASSERT_TRUE(rate_becomes(c.code)) << c.command;
         EXPECT_EQ(board_.rate_bps(), c.bps) << c.command;
+        line_->set_rate(static_cast<int>(c.bps));
+        line_->write("\r");
+        EXPECT_EQ(line_->read_until("vantle\r\n"), "\r\nvantle\r\n") << c.command;
     }
+    EXPECT_EQ(board_.rate_mismatches(), 0u);
+}
+
+// A host that misses the rate change talks garbage to the board. A reset
+// still comes through, and the board then takes any rate again.
+TEST_F(MonitorTest, AfterARateChangeAHostAtAnotherRateIsNotUnderstood) {
+    line_->set_rate(19200);
+    line_->write("B1\r");
+    ASSERT_TRUE(rate_becomes(1));
+    EXPECT_EQ(talk(*line_, "\r"), "");
+    EXPECT_EQ(board_.rate_mismatches(), 1u);
+    line_->set_rate(115200);
+    EXPECT_EQ(talk(*line_, "\r"), "\r\nvantle\r\n");
+    line_->set_rate(19200);
+    EXPECT_EQ(talk(*line_, std::string(1, '\0')), "\xC5");
+    EXPECT_EQ(talk(*line_, "s"), "#");  // the script, ended by the quiet line
+    EXPECT_EQ(board_.rate_mismatches(), 1u);
 }
 
 TEST_F(MonitorTest, UnfinishedBaudCommandGivesWayToAReset) {
     line_->write(std::string("B5\0", 3));
     EXPECT_EQ(line_->read_until("\xC5"), "\xC5");
     EXPECT_EQ(board_.rate_code(), 6u);
+}
+
+// The loaders take uploads of the sizes they know however the host splits
+// its writes, also with pauses longer than the quiet-line fallback.
+TEST(LoaderTest, EndsUploadsAtTheirSizesWhateverThePauses) {
+    host::OpenBoard open;
+    open.board.set_upload_sizes(6, 3);
+    HostLine& line = *open.line;
+    EXPECT_EQ(talk(line, std::string(1, '\0')), "\xC5");
+    EXPECT_EQ(talk(line, "scr"), "");  // talk() listens longer than the stage gap
+    EXPECT_EQ(talk(line, "ipt"), "#");
+    EXPECT_EQ(talk(line, "m"), "");
+    EXPECT_EQ(talk(line, "on"), ">");
+    EXPECT_EQ(open.board.script(), "script");
+    EXPECT_EQ(open.board.monitor_image(), "mon");
 }
 
 TEST_F(MonitorTest, UnfinishedRecordIsDroppedOnAQuietLine) {

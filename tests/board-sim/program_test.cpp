@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using testing::HostLine;
+using host::HostLine;
 
 // The program running in a child process, its output read through a pipe.
 class Program {
@@ -110,12 +110,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, ProgramTest, ::testing::Values(SIGINT, SIGTERM
 
 TEST(ProgramArguments, RefusesWhatItCannotUse) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--prompt", "ab"}, {"--handshake", "1FF"}, {"--handshake", "zz"}, {"--link"}, {"-x", "1"}};
+        {"--prompt", "ab"},        {"--handshake", "1FF"},       {"--handshake", "zz"},
+        {"--link"},                {"-x", "1"},                  {"--script-size", "-1"},
+        {"--hex-every", "20"},     {"--hex-every", "0", "1F"},   {"--hex-every", "20", "100"}};
     for (const auto& arguments : bad) {
         Program program(arguments);
         EXPECT_EQ(program.first_line(), "") << "serves a board despite " << arguments[0];
         EXPECT_EQ(program.stop(0), 2) << arguments[0];
     }
+}
+
+// Frames of the type asked for, one per period, numbered in sequence.
+TEST(ProgramHexFrames, SendsAFrameOfTheTypeEveryPeriod) {
+    Program program({"--hex-every", "20", "1F"});
+    HostLine line(program.first_line());
+    std::string first = line.read_until(">");
+    ASSERT_NE(first.rfind('<'), std::string::npos) << first;
+    first = first.substr(first.rfind('<'));
+    ASSERT_EQ(first.rfind("<00021F", 0), 0u) << first;
+    auto frame = [](unsigned sequence) {
+        const std::uint8_t data[] = {static_cast<std::uint8_t>(sequence >> 8),
+                                     static_cast<std::uint8_t>(sequence & 0xFF)};
+        return make_hex_frame(0x1F, data);
+    };
+    unsigned sequence = static_cast<unsigned>(std::stoul(first.substr(7, 4), nullptr, 16));
+    EXPECT_EQ(first, frame(sequence));
+    EXPECT_EQ(line.read_until(">"), frame(sequence + 1));
+    EXPECT_EQ(program.stop(SIGTERM), 0);
 }
 
 }  // namespace

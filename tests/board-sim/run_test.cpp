@@ -13,8 +13,8 @@
 namespace boardsim {
 namespace {
 
-using testing::HostLine;
-using testing::OpenBoard;
+using host::HostLine;
+using host::OpenBoard;
 
 // Types each numbered line of a program and waits for its prompt, as a
 // download does.
@@ -61,7 +61,7 @@ TEST(BoardRun, CtrlCBreaksAProgramThatPrintsForever) {
     EXPECT_TRUE(seen.ends_with("X\r\nBREAK IN LINE 10\r\n>") || seen.ends_with("X\r\nBREAK IN LINE 20\r\n>"))
         << seen.substr(seen.size() - 40);
     // The board takes commands again.
-    EXPECT_EQ(testing::talk(*open.line, "LIST\r"), "LIST\r\n10 PRINT \"X\";\r\n20 GOTO 10\r\n>");
+    EXPECT_EQ(host::talk(*open.line, "LIST\r"), "LIST\r\n10 PRINT \"X\";\r\n20 GOTO 10\r\n>");
 }
 
 TEST(BoardRun, TypingDuringADelayIsIgnoredUntilCtrlC) {
@@ -84,7 +84,7 @@ TEST(BoardRun, InputReadsAnEchoedEditedLine) {
 
 TEST(BoardRun, EmptyProgramAnswersWithThePrompt) {
     OpenBoard open;
-    EXPECT_EQ(testing::talk(*open.line, "RUN\r"), "RUN\r\n>");
+    EXPECT_EQ(host::talk(*open.line, "RUN\r"), "RUN\r\n>");
 }
 
 // After a reset and the interpreter's restart the old program does not go
@@ -93,7 +93,7 @@ TEST(BoardRun, ResetDropsTheRunningProgram) {
     BoardMachine machine({.script_size = 1, .monitor_size = 1});
     auto type = [&machine](std::string_view bytes) {
         for (char byte : bytes)
-            machine.feed(static_cast<std::uint8_t>(byte), Faults{});
+            machine.feed(static_cast<std::uint8_t>(byte), Faults{}, 0);  // 0: no line rate to check
     };
     type("10 GOTO 10\rRUN\r");
     machine.run_slice(std::chrono::steady_clock::now(), Faults{});

@@ -20,6 +20,7 @@ class BootstrapTest : public MonitorTest {
   protected:
     void SetUp() override {
         MonitorTest::SetUp();
+        board.set_upload_sizes(kScript.size(), kMonitor.size());
         script = file("kbas_o.bin", kScript);
         monitor = file("kmon_o.bin", kMonitor);
         program = file("kgen.hex", hexFile(data, 16));

@@ -51,11 +51,14 @@ void MonitorTest::enterMonitor() {
     RecordingWindow keeper;
     SarnRegisterRawCharNotifyWindow(keeper.id());
     connect();
+    std::string script = "script";
+    std::string monitor = "monitor";
+    board.set_upload_sizes(script.size(), monitor.size());
     SarnSendChar(0);
     ASSERT_EQ(SarnWaitFor(static_cast<char>(0xC5), 0, 5000), 0);
-    SarnSendStr(const_cast<char*>("script"));
+    SarnSendStr(script.data());
     ASSERT_EQ(SarnWaitFor('#', 0, 5000), 0);
-    SarnSendStr(const_cast<char*>("monitor"));
+    SarnSendStr(monitor.data());
     ASSERT_EQ(SarnWaitFor('>', 0, 5000), 0);
     SarnRegisterRawCharNotifyWindow(0);
     ASSERT_EQ(board.mode(), boardsim::Mode::Monitor);

@@ -2,6 +2,7 @@
 // it consumes and the reader hold it keeps.
 #include <ctime>
 #include <string>
+#include <thread>
 
 #include "link_fixture.h"
 #include "platform/clock.h"
@@ -36,6 +37,46 @@ TEST_F(LinkTest, WaitForTimesOutWhenTheByteNeverComes) {
     EXPECT_EQ(SarnWaitFor('>', 0, 200), 1);
     EXPECT_GE(tvk::tickMs() - start, 200u);
     EXPECT_LT(threadCpuMs() - cpuBefore, 50.0);
+}
+
+// Waits, without handling any message, until the ring holds count bytes.
+bool ringHolds(int count) {
+    std::uint64_t end = tvk::tickMs() + 5000;
+    while (SarnInBufferLevel() < count) {
+        if (tvk::tickMs() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// The awaited byte is in the ring and its raw notification is pending for a
+// window that reads the ring, as the terminal does. The wait must take the
+// byte before it handles the notification.
+TEST_F(LinkTest, WaitForTakesItsByteBeforeAPendingNotification) {
+    RecordingWindow terminal;
+    terminal.onMessage = [](const Received&) { takeRaw(); };
+    SarnRegisterRawCharNotifyWindow(terminal.id());
+    connect();
+    board.send("a");
+    ASSERT_TRUE(ringHolds(1));
+    ASSERT_TRUE(tvk::waitMessage(5000)) << "the raw notification is pending";
+    EXPECT_EQ(SarnWaitFor('a', 0, 500), 0);
+}
+
+// A short time-out does not give up on a byte that had already arrived
+// behind many others.
+TEST_F(LinkTest, WaitForExaminesEveryByteThatHadArrived) {
+    RecordingWindow raw;  // keeps the bytes in the ring
+    SarnRegisterRawCharNotifyWindow(raw.id());
+    connect();
+    for (int timeoutMs : {0, 1}) {
+        SCOPED_TRACE(timeoutMs);
+        board.send(std::string(16000, 'x') + ">");
+        ASSERT_TRUE(ringHolds(16001));
+        EXPECT_EQ(SarnWaitFor('>', 0, timeoutMs), 0);
+        EXPECT_EQ(SarnInBufferLevel(), 0);
+    }
 }
 
 TEST(LinkWithoutBoard, WaitForTimesOutWhenDisconnected) {

@@ -4,12 +4,17 @@
 
 namespace boardsim {
 
-std::string BoardMachine::feed(std::uint8_t byte, const Faults& faults) {
+std::string BoardMachine::feed(std::uint8_t byte, const Faults& faults, int line_rate) {
     bool reset = byte == 0x00 && (interpreting_ || !monitor_.taking_data());
     if (reset) {
         interpreting_ = false;
         interpreter_.stop_program();
         return monitor_.reset(faults);
+    }
+    unsigned agreed = monitor_.agreed_rate();
+    if (agreed != 0 && line_rate > 0 && static_cast<unsigned>(line_rate) != agreed) {
+        ++rate_mismatches_;
+        return {};
     }
     if (interpreting_)
         return interpreter_.feed(byte, faults.no_echo);

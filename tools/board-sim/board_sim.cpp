@@ -16,6 +16,7 @@
 
 #include "board_machine.h"
 #include "output_queue.h"
+#include "platform/line_settings.h"
 #include "pty.h"
 
 namespace boardsim {
@@ -157,13 +158,17 @@ void BoardSim::Impl::read_input() {
     ssize_t count = ::read(pty.master, buffer, sizeof buffer);
     if (count <= 0)
         return;  // EAGAIN or EINTR: poll again
+    // The rate the host has set on its end of the line (the pair shares one
+    // set of line settings), read as the chunk arrives.
+    int line_rate = tvk::readLineRate(pty.keeper);
     std::lock_guard lock(mutex);
     auto now = Clock::now();
     last_input = now;
     if (machine.options().keep_log)
         log.append(buffer, static_cast<std::size_t>(count));
     for (ssize_t i = 0; i < count; ++i) {
-        std::string answer = machine.feed(static_cast<std::uint8_t>(buffer[i]), faults);
+        std::string answer =
+            machine.feed(static_cast<std::uint8_t>(buffer[i]), faults, line_rate);
         queue_output(answer, now + faults.echo_delay);
     }
     changed.notify_all();
@@ -218,6 +223,14 @@ std::string BoardSim::device_path() const {
 void BoardSim::set_faults(const Faults& faults) {
     std::lock_guard lock(impl_->mutex);
     impl_->faults = faults;
+}
+
+void BoardSim::set_upload_sizes(std::size_t script, std::size_t monitor) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->machine.set_upload_sizes(script, monitor);
+    }
+    impl_->wake();  // an upload may no longer wait for a quiet line
 }
 
 Faults BoardSim::faults() const {
@@ -300,6 +313,10 @@ std::size_t BoardSim::checksum_failures() const {
 
 unsigned BoardSim::rate_code() const {
     return read_locked([](const Impl& impl) { return impl.machine.monitor().rate_code(); });
+}
+
+std::size_t BoardSim::rate_mismatches() const {
+    return read_locked([](const Impl& impl) { return impl.machine.rate_mismatches(); });
 }
 
 unsigned BoardSim::rate_bps() const {

@@ -30,11 +30,13 @@
 //   1. 0x00 -> the handshake byte (default 0xC5). The board now takes the
 //      bootstrap script. 0x00 has this effect in every state except while
 //      the board takes data: an upload, a record, or the two bytes after 'G'.
-//   2. Script: raw bytes, answered with '#' when the script ends. The loader
-//      knows the script's size when Options::script_size is not 0; otherwise
-//      the script ends once at least one byte came and the line then stayed
-//      quiet for Options::stage_gap (the host sends the file in one write and
-//      then waits for the answer, so a quiet line means the file is complete).
+//   2. Script: raw bytes, answered with '#' when the script ends. Nothing on
+//      the line marks its end: like a real boot loader, which knows the size
+//      of the script it takes, the board ends it after Options::script_size
+//      bytes (set_upload_sizes() while it runs). Only when no size is given
+//      does it fall back to a quiet line: the script ends once at least one
+//      byte came and the line then stayed quiet for Options::stage_gap (the
+//      host sends the file in one write, then waits for the answer).
 //   3. Monitor image: raw bytes, answered with '>' when it ends (same rule,
 //      Options::monitor_size). The monitor then takes commands; it echoes
 //      nothing and answers only as listed here.
@@ -56,6 +58,12 @@
 //   8. 'B', hexadecimal digits, CR -> rate change: the code n (1..12) means
 //      115200 / n bits per second rounded, any larger value is a literal rate.
 //      Any other byte abandons the command and is taken as the next one.
+//      From then on the board checks the rate the host has set on its end of
+//      the line: a byte that comes at another rate is garbage to it, as to a
+//      real board, and is dropped unanswered (rate_mismatches() counts them).
+//      0x00 still resets the board, at any rate, and the board then takes any
+//      rate again until the next 'B'. Before the first 'B' every rate is
+//      taken, so tests may talk to the board at whatever rate they open with.
 //   9. 'g' -> the interpreter starts: CR LF and the prompt.
 //   Other bytes in command mode are ignored.
 //
@@ -95,7 +103,7 @@ struct Options {
     char prompt = '>';
     // Quiet time after which a raw upload (script, monitor) counts as complete.
     std::chrono::milliseconds stage_gap{100};
-    // Exact sizes of the uploads; 0 lets the quiet line end them.
+    // Exact sizes of the uploads; 0 lets a quiet line end them (a fallback).
     std::size_t script_size = 0;
     std::size_t monitor_size = 0;
     // Keep a log of every received byte (received()).
@@ -138,6 +146,9 @@ class BoardSim {
 
     void set_faults(const Faults& faults);
     Faults faults() const;
+    // The sizes of the bootstrap script and monitor image the board's loaders
+    // take (0: a quiet line ends that upload).
+    void set_upload_sizes(std::size_t script, std::size_t monitor);
 
     void send(std::string_view bytes);
     // Sends n bytes of plain text (letters and line ends, no frame characters).
@@ -163,6 +174,8 @@ class BoardSim {
     std::size_t checksum_failures() const;
     unsigned rate_code() const;  // last "B" value; 6 (19200) at start
     unsigned rate_bps() const;
+    // Bytes dropped because they came at another rate than the one agreed.
+    std::size_t rate_mismatches() const;
 
   private:
     struct Impl;

@@ -21,6 +21,7 @@ std::string Monitor::reset(const Faults& faults) {
     command_ = Command::Idle;
     download_mode_ = false;
     base_ = 0;
+    rate_agreed_ = false;
     if (faults.no_handshake) {
         mode_ = Mode::BootLoader;
         return {};
@@ -158,8 +159,10 @@ std::string Monitor::take_baud_byte(std::uint8_t byte, const Faults& faults) {
     command_ = Command::Idle;
     if (byte != '\r')
         return start_command(byte, faults);  // the command is abandoned
-    if (!baud_digits_.empty())
+    if (!baud_digits_.empty()) {
         rate_code_ = static_cast<unsigned>(std::stoul(baud_digits_, nullptr, 16));
+        rate_agreed_ = true;
+    }
     return {};
 }
 

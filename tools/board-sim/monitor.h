@@ -40,6 +40,9 @@ class Monitor {
     const std::string& record_markers() const { return record_markers_; }
     std::size_t checksum_failures() const { return checksum_failures_; }
     unsigned rate_code() const { return rate_code_; }
+    // The rate in bits per second the last 'B' since the reset set; 0 while
+    // none did (the board then takes the host at any rate).
+    unsigned agreed_rate() const { return rate_agreed_ ? rate_from_code(rate_code_) : 0; }
 
   private:
     enum class Command { Idle, AfterD, GoAddress, Baud, Record };
@@ -72,6 +75,7 @@ class Monitor {
     std::string record_markers_;
     std::size_t checksum_failures_ = 0;
     unsigned rate_code_ = 6;
+    bool rate_agreed_ = false;
 };
 
 }  // namespace boardsim

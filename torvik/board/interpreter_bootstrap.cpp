@@ -31,6 +31,31 @@ int failBootstrap(QWidget* dialogParent) {
     return 0;
 }
 
+// Keeps the terminal off the line for the whole host sequence. The
+// library's waits handle window messages, and a raw notification still
+// pending there (the board's answer to the bootstrap's last CR can arrive
+// after the bootstrap returned) would let the terminal take bytes the next
+// wait is for, the interpreter download's acknowledgements among them. What
+// the board said meanwhile is read when the sequence ends. While the terminal
+// does not read, its progress texts are shown at once.
+class LineOwnership {
+  public:
+    explicit LineOwnership(CTtyEdit& terminal) : terminal_(terminal) {
+        terminal_.setReaderPaused(true);
+    }
+    ~LineOwnership() { terminal_.setReaderPaused(false); }
+    LineOwnership(const LineOwnership&) = delete;
+    LineOwnership& operator=(const LineOwnership&) = delete;
+
+    void show(const char* text) {
+        terminal_.appendBytes(text);
+        terminal_.refreshDisplay();
+    }
+
+  private:
+    CTtyEdit& terminal_;
+};
+
 int failInterpreterDownload(QWidget* dialogParent) {
     UserPrompts::current().ask(
         dialogParent, {QStringLiteral("Cannot download kboot.hex"), QStringLiteral("Error"),
@@ -50,7 +75,8 @@ QString imagePath(const QString& directory, const QString& fileName) {
 
 int run(CTtyEdit& terminal, QWidget* dialogParent, char handshake, const QString& scriptName,
         const QString& monitorName, const QString& programName) {
-    terminal.appendBytes("Bootstrapping...  ");
+    LineOwnership line(terminal);
+    line.show("Bootstrapping...  ");
     const QString directory = settings::kDirectory.read();
     QByteArray script = QFile::encodeName(imagePath(directory, scriptName));
     QByteArray monitor = QFile::encodeName(imagePath(directory, monitorName));
@@ -59,11 +85,11 @@ int run(CTtyEdit& terminal, QWidget* dialogParent, char handshake, const QString
 
     if (!SarnBootstrapAndDownloadMonitor(handshake, script.data(), monitor.data(), program.data()))
         return failBootstrap(dialogParent);
-    terminal.appendBytes("OK\r\n");
-    terminal.appendBytes("Downloading the DRUVO interpreter. Please wait...  ");
+    line.show("OK\r\n");
+    line.show("Downloading the DRUVO interpreter. Please wait...  ");
     if (!SarnDownload(interpreter.data()))
         return failInterpreterDownload(dialogParent);
-    terminal.appendBytes("OK\r\nType \"help\" for instructions...\r\n");
+    line.show("OK\r\nType \"help\" for instructions...\r\n");
     SarnSendChar(kStartInterpreter);
     terminal.setFocus();
     return 1;

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr unsigned int kWaitedByteMessage = 0x402;
 // How often a running download repaints the terminal: often enough to follow
 // the lines going out, rarely enough that repainting costs a fast download
-// only a few percent.
-constexpr auto kScreenRefreshPeriod = std::chrono::milliseconds(40);
+// only a few percent. A refresh and the repaint after it take about 3 to 5
+// ms; every 40 ms that was about a tenth of an unpaced download's time.
+constexpr auto kScreenRefreshPeriod = std::chrono::milliseconds(100);
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -85,7 +85,7 @@ class ProgramDownload::Session {
   private:
     static std::intptr_t handleMessage(void* context, tvk::WindowHandle, unsigned int message,
                                        std::uintptr_t wparam, std::intptr_t) {
-        if (message == kWaitedByteMessage)
+        if (message == SARN_WAIT_BYTE_MSG)
             static_cast<Session*>(context)->takeWaitedByte(static_cast<char>(wparam & 0xFF));
         return 0;
     }

@@ -3,8 +3,12 @@
 #include "interpreter_bootstrap.h"
 #include "tty_fixture.h"
 
+#include <platform/winmsg.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <chrono>
+#include <thread>
 
 namespace board_test {
 namespace {
@@ -20,6 +24,7 @@ class InterpreterBootstrapTest : public TtyFixture {
   protected:
     void SetUp() override {
         TtyFixture::SetUp();
+        board.set_upload_sizes(sizeof kScript - 1, sizeof kMonitor - 1);
         settings::kDirectory.write(images.path());
         writeImage("kbas_o.bin", kScript);
         writeImage("kmon_o.bin", kMonitor);
@@ -62,6 +67,25 @@ TEST_F(InterpreterBootstrapTest, LoadsMonitorProgramAndInterpreterThenStartsIt) 
     EXPECT_GT(downloading, 0) << text.toStdString();
     EXPECT_GT(text.indexOf("OK\nType \"help\" for instructions...\n"), downloading)
         << text.toStdString();
+}
+
+// The library's waits handle window messages. Here every turn of the event
+// loop inside them first takes a while (the board answers meanwhile) and
+// then delivers a raw notification to the terminal, as a notification still
+// pending behind a slow event would be. The terminal must leave the board's
+// answers to the waits.
+TEST_F(InterpreterBootstrapTest, TheTerminalLeavesTheBoardsAnswersToTheSequence) {
+    openFrame();
+    QTimer lateNotification;
+    QObject::connect(&lateNotification, &QTimer::timeout, [this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        tvk::sendMessage(bar->terminal()->windowHandle(), CTtyEdit::kRawCharMessage, 0, 0);
+    });
+    lateNotification.start(0);
+    EXPECT_EQ(bootstrapOrla(), 1);
+    lateNotification.stop();
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return board.mode() == boardsim::Mode::Interpreter; }));
 }
 
 TEST_F(InterpreterBootstrapTest, AFailedHandshakeAsksForAReset) {

@@ -1,5 +1,7 @@
 /*
- * line_settings.h - configures an open terminal device as raw 8N1.
+ * line_settings.h - configures an open terminal device as raw 8N1 at any
+ * rate, and reads its rate back. SerialPort uses it for the board's port;
+ * the simulated board reads the rate its host set on the pseudo-terminal.
  */
 #pragma once
 
