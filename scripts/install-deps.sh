@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need.
 # Idempotent: only packages that are missing are fetched.
+#   scripts/install-deps.sh [package]
+# "package" adds the tools that make and check the Debian packages.
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,9 @@ packages=(
   binutils                              # nm / readelf for the export check
   libx11-dev                            # lock-key indicators of the status bar
 )
+if [ "${1:-}" = package ]; then
+  packages+=(dpkg-dev file lintian)     # dpkg-shlibdeps, CPack's file types, checks
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,7 @@
 // pseudo-terminal until SIGINT or SIGTERM.
 //
 //   board-sim [--link PATH] [--handshake HEX] [--prompt CHAR]
+//   board-sim --help | --version
 //
 // Prints the slave device path on the first line of its output; with --link
 // it also makes PATH a symbolic link to that device and removes it at exit.
@@ -26,6 +27,15 @@ struct Arguments {
 [[noreturn]] void usage(const char* program, int status) {
     std::fprintf(status ? stderr : stdout,
                  "usage: %s [--link PATH] [--handshake HEX] [--prompt CHAR]\n", program);
+    if (status == 0)
+        std::fputs("A simulated BASIC control board on a pseudo-terminal; prints the device\n"
+                   "and serves it until SIGINT or SIGTERM.\n"
+                   "  --link PATH      also make PATH a symbolic link to the device\n"
+                   "  --handshake HEX  the boot loader's answer to 0x00 (default C5)\n"
+                   "  --prompt CHAR    the interpreter's prompt (default >)\n"
+                   "  --help           show this help\n"
+                   "  --version        show the version\n",
+                   stdout);
     std::exit(status);
 }
 
@@ -45,6 +55,10 @@ Arguments parse_arguments(int argc, char** argv) {
         std::string option = argv[i];
         if (option == "--help" || option == "-h")
             usage(argv[0], 0);
+        if (option == "--version") {
+            std::printf("board-sim (Torvik) %s\n", TORVIK_VERSION);
+            std::exit(0);
+        }
         if (i + 1 >= argc)
             usage(argv[0], 2);
         const char* value = argv[++i];
