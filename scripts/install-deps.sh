@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need.
 # Idempotent: only packages that are missing are fetched.
-#   scripts/install-deps.sh [package]
-# "package" adds the tools that make and check the Debian packages.
+#   scripts/install-deps.sh [package] [screenshots]
+# "package" adds the tools that make and check the Debian packages,
+# "screenshots" those that make the user guide's pictures.
 set -euo pipefail
 
 packages=(
@@ -15,9 +16,13 @@ packages=(
   binutils                              # nm / readelf for the export check
   libx11-dev                            # lock-key indicators of the status bar
 )
-if [ "${1:-}" = package ]; then
-  packages+=(dpkg-dev file lintian)     # dpkg-shlibdeps, CPack's file types, checks
-fi
+for group in "$@"; do
+  case "$group" in
+    package)     packages+=(dpkg-dev file lintian) ;;  # dpkg-shlibdeps, CPack, checks
+    screenshots) packages+=(xdotool imagemagick) ;;
+    *) echo "unknown group: $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
