@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check_packages.sh - checks the Debian packages that scripts/package.sh made,
-# without installing them: lintian finds no error, and unpacked into a
-# temporary root the programs start, libsarn keeps its soname and exactly the
+# without installing them: lintian finds no error, apt could install them on
+# a bare system, and unpacked into a temporary root the programs start, the
+# program finds its installed data, libsarn keeps its soname and exactly the
 # functions of sarn.h in its dynamic symbol table, and a C program compiles,
 # links and runs against the development package through pkg-config.
 #   tests/packaging/check_packages.sh [packages folder]   (build/release/packages)
@@ -78,6 +79,26 @@ no_build_paths() {
   ! readelf -d "$root"/usr/bin/* "$libdir"/libsarn.so.1 | grep -E 'R(UN)?PATH' | grep -v '\[\$ORIGIN'
 }
 check "run paths stay inside the installed tree" no_build_paths
+
+# Started from the desktop menu, in a folder without the keyword file, the
+# installed program records its installed data as program directory. It
+# writes that at start-up; the check waits for it (a minute at the most) and
+# then ends the program.
+first_start() {
+  local home=$root/home config=$root/config stored=""
+  mkdir -p "$home" "$config"
+  (cd "$home" && XDG_CONFIG_HOME=$config SARN_COM1=$root/no-port \
+     exec "$root/usr/bin/torvik" --no-splash) >/dev/null 2>&1 &
+  local pid=$!
+  for _ in $(seq 600); do
+    stored=$(sed -n 's/^directory=//p' "$config/MAROVEX/Torvik.conf" 2>/dev/null)
+    [ -n "$stored" ] && break
+    sleep 0.1
+  done
+  kill "$pid" && wait "$pid" 2>/dev/null
+  expect_output "$root/usr/share/torvik" echo "$stored"
+}
+check "a first start finds the data in share/torvik" first_start
 
 # libsarn: libsarn.so -> libsarn.so.1 -> libsarn.so.1.0.0, exporting sarn.h.
 soname() {
