@@ -149,7 +149,8 @@ TEST_F(ShellTest, HelpAndVersionAreAnsweredInsteadOfStarting) {
     }
     EXPECT_EQ(answer({"torvik", "x.bas"}), QString());
     // After "--" a name is a file, even one that looks like an option.
-    const CTorvikApp::CommandLine file = CTorvikApp::parseCommandLine({"torvik", "--", "--version"});
+    const CTorvikApp::CommandLine file =
+        CTorvikApp::parseCommandLine({"torvik", "--", "--version"});
     EXPECT_EQ(file.answer, QString());
     EXPECT_EQ(file.file, "--version");
     QCoreApplication::setApplicationName(name);

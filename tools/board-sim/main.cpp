@@ -28,14 +28,15 @@ struct Arguments {
     std::fprintf(status ? stderr : stdout,
                  "usage: %s [--link PATH] [--handshake HEX] [--prompt CHAR]\n", program);
     if (status == 0)
-        std::fputs("A simulated BASIC control board on a pseudo-terminal; prints the device\n"
-                   "and serves it until SIGINT or SIGTERM.\n"
-                   "  --link PATH      also make PATH a symbolic link to the device\n"
-                   "  --handshake HEX  the boot loader's answer to 0x00 (default C5)\n"
-                   "  --prompt CHAR    the interpreter's prompt (default >)\n"
-                   "  --help           show this help\n"
-                   "  --version        show the version\n",
-                   stdout);
+        std::fputs(
+            "A simulated BASIC control board on a pseudo-terminal; prints the device\n"
+            "and serves it until SIGINT or SIGTERM.\n"
+            "  --link PATH      also make PATH a symbolic link to the device\n"
+            "  --handshake HEX  the boot loader's answer to 0x00 (default C5)\n"
+            "  --prompt CHAR    the interpreter's prompt (default >)\n"
+            "  --help           show this help\n"
+            "  --version        show the version\n",
+            stdout);
     std::exit(status);
 }
 

@@ -44,14 +44,15 @@ struct Session {
                  "Ctrl-] quits.\n",
                  program);
     if (status == 0)
-        std::fputs("A console terminal on a control board's serial line.\n"
-                   "  --port N        COM1 to COM4 (default 2), /dev/ttyS0 to /dev/ttyS3\n"
-                   "                  unless SARN_COMn names another device\n"
-                   "  --device PATH   the device the port stands for this time\n"
-                   "  --baud CODE     a baud code 1 to 12 (default 2: 57600) or a rate\n"
-                   "  --help          show this help\n"
-                   "  --version       show the version\n",
-                   stdout);
+        std::fputs(
+            "A console terminal on a control board's serial line.\n"
+            "  --port N        COM1 to COM4 (default 2), /dev/ttyS0 to /dev/ttyS3\n"
+            "                  unless SARN_COMn names another device\n"
+            "  --device PATH   the device the port stands for this time\n"
+            "  --baud CODE     a baud code 1 to 12 (default 2: 57600) or a rate\n"
+            "  --help          show this help\n"
+            "  --version       show the version\n",
+            stdout);
     std::exit(status);
 }
 

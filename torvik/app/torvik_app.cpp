@@ -43,7 +43,8 @@ CTorvikApp::CommandLine CTorvikApp::parseCommandLine(const QStringList& argument
                                   QStringLiteral("Show these options and end."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and end."));
-    parser.setApplicationDescription(QStringLiteral("BASIC editor and terminal for control boards."));
+    parser.setApplicationDescription(
+        QStringLiteral("BASIC editor and terminal for control boards."));
     parser.addOptions({noSplash, help, version});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("BASIC file to open."),
                                  QStringLiteral("[file]"));
@@ -53,7 +54,7 @@ CTorvikApp::CommandLine CTorvikApp::parseCommandLine(const QStringList& argument
         line.answer = parser.helpText();
     else if (parser.isSet(version))
         line.answer = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
-                                                     QCoreApplication::applicationVersion());
+                                                    QCoreApplication::applicationVersion());
     line.showSplash = !parser.isSet(noSplash);
     if (!parser.positionalArguments().isEmpty())
         line.file = parser.positionalArguments().constFirst();
@@ -123,10 +124,11 @@ void CTorvikApp::recordProgramDirectory() {
     const QString section = QStringLiteral("Settings");
     if (!profile::getString(section, QStringLiteral("directory")).isEmpty())
         return;
-    const QString installed =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/torvik"));
-    profile::writeString(section, QStringLiteral("directory"),
-                         QDir::toNativeSeparators(firstProgramDirectory(QDir::currentPath(), installed)));
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/../share/torvik"));
+    profile::writeString(
+        section, QStringLiteral("directory"),
+        QDir::toNativeSeparators(firstProgramDirectory(QDir::currentPath(), installed)));
 }
 
 bool CTorvikApp::createMainFrame() {
