@@ -45,7 +45,7 @@ for name in torvik libsarn1 libsarn-dev; do
   deb=$packages/${name}_${version}_$(dpkg --print-architecture).deb
   [ -f "$deb" ] || { echo "missing package $deb" >&2; exit 1; }
   debs+=("$deb")
-  dpkg-deb -x "$deb" "$root"
+  dpkg-deb -x "$deb" "$root" || exit 1
 done
 
 # Errors fail; warnings are shown for the record.
