@@ -20,7 +20,7 @@ mkdir -p "$images"
 work=$(mktemp -d /tmp/torvik-screenshots.XXXXXX)
 pids=()
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -45,7 +45,12 @@ printf '[Settings]\ndirectory=%s\n' "$root/data" >"$work/config/MAROVEX/Torvik.c
    exec "$bin/torvik" --no-splash sample.bas) >"$work/torvik.log" 2>&1 &
 pids+=($!)
 
-frame=$(xdotool search --sync --onlyvisible --name '^Torvik')
+# window TITLE-PATTERN: the window once it is shown (half a minute at most).
+window() {
+  timeout 30 xdotool search --sync --onlyvisible --name "$1" | head -n 1
+}
+
+frame=$(window '^Torvik')
 xdotool windowmove "$frame" 0 0 windowsize "$frame" 1024 720 windowfocus --sync "$frame"
 sleep 1
 
@@ -58,7 +63,7 @@ shot() {
 # Setup > TTY > Connection with the default settings. Then a char delay of
 # 25 ms, long enough to catch the download on its way.
 xdotool key --delay 150 alt+s y c
-dialog=$(xdotool search --sync --onlyvisible --name '^TTY Settings$')
+dialog=$(window '^TTY Settings$')
 sleep 1
 shot tty-settings "$dialog"
 xdotool mousemove --window "$dialog" 190 242 click 1 key ctrl+a type "25"
@@ -69,7 +74,7 @@ sleep 1
 # Operations), then the file's name in the file dialog. There is no window
 # manager to give the frame the focus back after a dialog: the script does.
 xdotool windowfocus --sync "$frame" key --delay 150 alt+s Left Return
-dialog=$(xdotool search --sync --onlyvisible --name '^Open$')
+dialog=$(window '^Open$')
 xdotool windowfocus --sync "$dialog"
 xdotool type --delay 20 "$root/data/sample.bas"
 xdotool key Return
