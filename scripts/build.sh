@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Configures and builds one flavour of the tree.
-#   scripts/build.sh [release|asan|tsan|fuzz]
-# Build folders: build/<flavour>.
+# Configures and builds one flavour of the tree, or only the named targets.
+#   scripts/build.sh [release|asan|tsan|fuzz] [target...]
+# Build folders: build/<flavour>. The release flavour installs into /usr,
+# the prefix of the Debian packages (scripts/package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 flavour=${1:-release}
+shift || true
 jobs=$(nproc)
 
 case "$flavour" in
-  release) args=(-DCMAKE_BUILD_TYPE=Release) ;;
+  release) args=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr) ;;
   asan)    args=(-DCMAKE_BUILD_TYPE=Debug -DTORVIK_SANITIZE=address,undefined -DTORVIK_BENCH=OFF) ;;
   tsan)    args=(-DCMAKE_BUILD_TYPE=Debug -DTORVIK_SANITIZE=thread -DTORVIK_GUI=OFF -DTORVIK_BENCH=OFF) ;;
   fuzz)    args=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
@@ -18,4 +20,6 @@ case "$flavour" in
 esac
 
 cmake -S . -B "build/$flavour" -G Ninja "${args[@]}" >/dev/null
-cmake --build "build/$flavour" -j "$jobs"
+targets=()
+(($#)) && targets=(--target "$@")
+cmake --build "build/$flavour" -j "$jobs" "${targets[@]}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts Torvik talking to a simulated board: installs what is missing,
-# builds the release flavour, starts the simulated board on a
-# pseudo-terminal (a symbolic link names it), points COM1 at it and starts
-# torvik with the shipped data (bas.kwd, sample.bas) as program directory.
+# builds the program and the simulated board (release flavour, not the
+# tests), starts the simulated board on a pseudo-terminal (a symbolic link
+# names it), points COM1 at it and starts torvik with the shipped data
+# (bas.kwd, sample.bas) as program directory.
 # The file opens in an editor window; type in the TTY window to talk to the
 # board; Operations > Download current editor file sends the file shown
 # (Download BASIC file picks one), and RUN then runs it on the board (Ctrl+C
@@ -15,7 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 scripts/install-deps.sh
-scripts/build.sh release
+scripts/build.sh release torvik board-sim
 
 bin=$root/build/release/bin
 [ -x "$bin/torvik" ] || { echo "torvik was not built (is Qt 6 installed?)" >&2; exit 1; }

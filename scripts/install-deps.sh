@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the demo need.
 # Idempotent: only packages that are missing are fetched.
+#   scripts/install-deps.sh [package] [screenshots]
+# "package" adds the tools that make and check the Debian packages,
+# "screenshots" those that make the user guide's pictures.
 set -euo pipefail
 
 packages=(
@@ -13,6 +16,13 @@ packages=(
   binutils                              # nm / readelf for the export check
   libx11-dev                            # lock-key indicators of the status bar
 )
+for group in "$@"; do
+  case "$group" in
+    package)     packages+=(dpkg-dev file lintian) ;;  # dpkg-shlibdeps, CPack, checks
+    screenshots) packages+=(xdotool imagemagick) ;;
+    *) echo "unknown group: $group" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

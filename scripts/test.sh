@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test:
 #  - everything under AddressSanitizer and UndefinedBehaviorSanitizer,
+#  - the Debian packages (release flavour), checked unpacked, not installed,
 #  - the threaded serial tests again under ThreadSanitizer,
 #  - each fuzz target for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh package
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
@@ -16,6 +17,10 @@ jobs=$(nproc)
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 scripts/build.sh asan
 ctest --test-dir build/asan --output-on-failure -j "$jobs" --timeout 300
+
+echo "== Debian packages"
+scripts/package.sh
+tests/packaging/check_packages.sh build/release/packages
 
 echo "== ThreadSanitizer (threaded tests)"
 scripts/build.sh tsan

@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -110,6 +112,61 @@ TEST_F(ShellTest, CommandLineOptions) {
         const CTorvikApp::CommandLine line = CTorvikApp::parseCommandLine(c.arguments);
         EXPECT_EQ(line.showSplash, c.showSplash) << c.arguments.join(' ').toStdString();
         EXPECT_EQ(line.file, c.file) << c.arguments.join(' ').toStdString();
+    }
+}
+
+TEST_F(ShellTest, HelpAndVersionAreAnsweredInsteadOfStarting) {
+    const QString name = QCoreApplication::applicationName();
+    const QString version = QCoreApplication::applicationVersion();
+    QCoreApplication::setApplicationName(QStringLiteral("Torvik"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8"));
+    const auto answer = [](const QStringList& arguments) {
+        return CTorvikApp::parseCommandLine(arguments).answer;
+    };
+    EXPECT_EQ(answer({"torvik", "--version"}), "Torvik 9.8\n");
+    EXPECT_EQ(answer({"torvik", "-v", "x.bas"}), "Torvik 9.8\n");
+    for (const QStringList& help : {QStringList{"torvik", "--help"}, {"torvik", "-h"}}) {
+        const QString text = answer(help);
+        EXPECT_TRUE(text.contains("--no-splash") && text.contains("--version") &&
+                    text.contains("[file]"))
+            << text.toStdString();
+    }
+    EXPECT_EQ(answer({"torvik", "x.bas"}), QString());
+    // After "--" a name is a file, even one that looks like an option.
+    const CTorvikApp::CommandLine file =
+        CTorvikApp::parseCommandLine({"torvik", "--", "--version"});
+    EXPECT_EQ(file.answer, QString());
+    EXPECT_EQ(file.file, "--version");
+    QCoreApplication::setApplicationName(name);
+    QCoreApplication::setApplicationVersion(version);
+}
+
+// The first start takes the working folder when it holds the keyword file,
+// else the installed data when that does (a start from the desktop menu).
+TEST_F(ShellTest, FirstProgramDirectoryIsWhereTheKeywordFileIs) {
+    struct Case {
+        bool workingHasKeywords;
+        bool installedHasKeywords;
+        bool installedChosen;
+    };
+    const Case cases[] = {
+        {true, true, false},
+        {true, false, false},
+        {false, true, true},
+        {false, false, false},  // nothing anywhere: the working folder, as ever
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir working;
+        QTemporaryDir installed;
+        ASSERT_TRUE(working.isValid() && installed.isValid());
+        for (auto [dir, has] : {std::pair{&working, c.workingHasKeywords},
+                                std::pair{&installed, c.installedHasKeywords}}) {
+            QFile keywords(dir->filePath(QStringLiteral("bas.kwd")));
+            ASSERT_TRUE(!has || keywords.open(QIODevice::WriteOnly));
+        }
+        EXPECT_EQ(CTorvikApp::firstProgramDirectory(working.path(), installed.path()),
+                  c.installedChosen ? installed.path() : working.path())
+            << c.workingHasKeywords << c.installedHasKeywords;
     }
 }
 

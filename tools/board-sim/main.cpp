@@ -3,6 +3,7 @@
 //
 //   board-sim [--link PATH] [--handshake HEX] [--prompt CHAR]
 //             [--script-size N] [--monitor-size N] [--hex-every MS TYPE]
+//   board-sim --help | --version
 //
 // Prints the slave device path on the first line of its output; with --link
 // it also makes PATH a symbolic link to that device and removes it at exit.
@@ -40,6 +41,19 @@ struct Arguments {
                  "usage: %s [--link PATH] [--handshake HEX] [--prompt CHAR]\n"
                  "       [--script-size N] [--monitor-size N] [--hex-every MS TYPE]\n",
                  program);
+    if (status == 0)
+        std::fputs(
+            "A simulated BASIC control board on a pseudo-terminal; prints the device\n"
+            "and serves it until SIGINT or SIGTERM.\n"
+            "  --link PATH          also make PATH a symbolic link to the device\n"
+            "  --handshake HEX      the boot loader's answer to 0x00 (default C5)\n"
+            "  --prompt CHAR        the interpreter's prompt (default >)\n"
+            "  --script-size N      bytes of the bootstrap script upload\n"
+            "  --monitor-size N     bytes of the monitor image upload\n"
+            "  --hex-every MS TYPE  send a hex message frame of TYPE every MS ms\n"
+            "  --help               show this help\n"
+            "  --version            show the version\n",
+            stdout);
     std::exit(status);
 }
 
@@ -63,6 +77,11 @@ Arguments parse_arguments(int argc, char** argv) {
         std::string option = argv[i];
         if (option == "--help" || option == "-h")
             usage(argv[0], 0);
+        if (option == "--version") {
+            std::printf("board-sim (Torvik) %s
+", TORVIK_VERSION);
+            std::exit(0);
+        }
         int values = option == "--hex-every" ? 2 : 1;
         if (i + values >= argc)
             usage(argv[0], 2);

@@ -1,6 +1,7 @@
 // main.cpp - sarn-term: a console terminal on the serial library.
 //
 //   sarn-term [--port N] [--device PATH] [--baud CODE-OR-RATE]
+//   sarn-term --help | --version
 //
 // Connects to COM<N> (default 2; --device maps that port to a device path,
 // e.g. the simulated board's), sends every key, and prints every byte the
@@ -42,6 +43,16 @@ struct Session {
                  "usage: %s [--port N] [--device PATH] [--baud CODE-OR-RATE]\n"
                  "Ctrl-] quits.\n",
                  program);
+    if (status == 0)
+        std::fputs(
+            "A console terminal on a control board's serial line.\n"
+            "  --port N        COM1 to COM4 (default 2), /dev/ttyS0 to /dev/ttyS3\n"
+            "                  unless SARN_COMn names another device\n"
+            "  --device PATH   the device the port stands for this time\n"
+            "  --baud CODE     a baud code 1 to 12 (default 2: 57600) or a rate\n"
+            "  --help          show this help\n"
+            "  --version       show the version\n",
+            stdout);
     std::exit(status);
 }
 
@@ -59,6 +70,10 @@ Options parseOptions(int argc, char** argv) {
         std::string option = argv[i];
         if (option == "--help" || option == "-h")
             usage(argv[0], 0);
+        if (option == "--version") {
+            std::printf("sarn-term (Torvik) %s\n", TORVIK_VERSION);
+            std::exit(0);
+        }
         if (i + 1 >= argc)
             usage(argv[0], 2);
         const char* value = argv[++i];

@@ -20,6 +20,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
 #include <QPrintDialog>
@@ -31,6 +32,7 @@ using namespace res::cmd;
 namespace {
 
 const QString kEditorSection = QStringLiteral("Editor\\Default Files");
+const QString kKeywordFile = QStringLiteral("bas.kwd");
 
 }  // namespace
 
@@ -38,10 +40,22 @@ CTorvikApp::CommandLine CTorvikApp::parseCommandLine(const QStringList& argument
     QCommandLineParser parser;
     const QCommandLineOption noSplash(QStringLiteral("no-splash"),
                                       QStringLiteral("Start without the splash picture."));
-    parser.addOption(noSplash);
-    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("BASIC file to open."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show these options and end."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Show the version and end."));
+    parser.setApplicationDescription(
+        QStringLiteral("BASIC editor and terminal for control boards."));
+    parser.addOptions({noSplash, help, version});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("BASIC file to open."),
+                                 QStringLiteral("[file]"));
     parser.parse(arguments);
     CommandLine line;
+    if (parser.isSet(help))
+        line.answer = parser.helpText();
+    else if (parser.isSet(version))
+        line.answer = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
+                                                    QCoreApplication::applicationVersion());
     line.showSplash = !parser.isSet(noSplash);
     if (!parser.positionalArguments().isEmpty())
         line.file = parser.positionalArguments().constFirst();
@@ -100,11 +114,23 @@ void CTorvikApp::writeEditorDefaults() {
         store->setValue(profile::key(kEditorSection, QString::fromLatin1(name)), value);
 }
 
-// The first start records the folder it was started in as the program
-// directory; a recorded one is kept as it is.
+QString CTorvikApp::firstProgramDirectory(const QString& working, const QString& installed) {
+    if (!QFileInfo::exists(QDir(working).filePath(kKeywordFile)) &&
+        QFileInfo::exists(QDir(installed).filePath(kKeywordFile)))
+        return installed;
+    return working;
+}
+
+// The first start records the program directory (see firstProgramDirectory;
+// an installed program is started from a menu, in the home folder, and finds
+// its data in share/torvik beside bin/). A recorded one is kept as it is.
 void CTorvikApp::recordProgramDirectory() {
-    if (settings::kDirectory.read().isEmpty())
-        settings::kDirectory.write(QDir::toNativeSeparators(QDir::currentPath()));
+    if (!settings::kDirectory.read().isEmpty())
+        return;
+    const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                              QStringLiteral("/../share/torvik"));
+    settings::kDirectory.write(
+        QDir::toNativeSeparators(firstProgramDirectory(QDir::currentPath(), installed)));
 }
 
 bool CTorvikApp::createMainFrame() {

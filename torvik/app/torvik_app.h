@@ -24,10 +24,18 @@ class CTorvikApp : public QObject, public CommandTarget {
     struct CommandLine {
         bool showSplash = true;
         QString file;  // empty: start without a document
+        // --help or --version: the text to print instead of starting.
+        QString answer;
     };
 
-    // Reads the program's arguments: an optional file and "--no-splash".
+    // Reads the program's arguments: an optional file, "--no-splash",
+    // "--help" and "--version".
     static CommandLine parseCommandLine(const QStringList& arguments);
+
+    // The folder a first start records as program directory: the working
+    // folder when it holds the keyword file, else the installed data folder
+    // when that does, else the working folder all the same.
+    static QString firstProgramDirectory(const QString& working, const QString& installed);
 
     CTorvikApp();
     ~CTorvikApp() override;

@@ -19,6 +19,8 @@ QPixmap buttonImage(int commandId);
 QList<int> toolbarImageCommands(int resourceId);
 
 QIcon programIcon();
+// The program icon at one size, size by size pixels.
+QPixmap programIconPixmap(int size);
 QPixmap splashPicture();
 
 }  // namespace res

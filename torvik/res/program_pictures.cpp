@@ -37,15 +37,6 @@ void drawBoard(QPainter& p, const QRectF& area) {
     p.drawText(chip, Qt::AlignCenter, QStringLiteral("B"));
 }
 
-QPixmap iconPixmap(int size) {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    drawBoard(painter, QRectF(0, 0, size, size));
-    return pixmap;
-}
-
 void drawTracks(QPainter& p) {
     p.setPen(QPen(QColor(255, 255, 255, 28), 3));
     for (int i = 0; i < 9; ++i) {
@@ -62,10 +53,19 @@ void drawTracks(QPainter& p) {
 
 }  // namespace
 
+QPixmap programIconPixmap(int size) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    drawBoard(painter, QRectF(0, 0, size, size));
+    return pixmap;
+}
+
 QIcon programIcon() {
     QIcon icon;
     for (int size : {16, 32, 48, 64})
-        icon.addPixmap(iconPixmap(size));
+        icon.addPixmap(programIconPixmap(size));
     return icon;
 }
 
