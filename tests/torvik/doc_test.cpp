@@ -309,8 +309,8 @@ TEST_F(DocTest, CutAndCopyFollowTheSelectionOnly) {
     EXPECT_TRUE(router().query(EditCopy).enabled);
     document->buffer().SetReadOnly(1);
     EXPECT_TRUE(router().query(EditCut).enabled) << "a read-only document does not disable them";
-    for (int printing : {FilePrint, FilePrintDirect, FilePrintPreview})
-        EXPECT_FALSE(router().query(printing).enabled) << printing;
+    for (int printing : {FilePrint, FilePrintDirect, FilePrintPreview, PageSetup})
+        EXPECT_TRUE(router().query(printing).enabled) << printing;
 }
 
 TEST_F(DocTest, FilesThatCannotBeOpenedGiveAMessageAndNoWindow) {

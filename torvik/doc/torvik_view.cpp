@@ -38,7 +38,9 @@ std::string positionText(int lineNumber, int column) {
 }  // namespace
 
 CTorvikView::CTorvikView(CTorvikDoc& document, QWidget* parent)
-    : SECEditView(parent), document_(document) {
+    : SECEditView(parent), document_(document), printing_(*this, [this] {
+          return SECEditPrintJob::Document{document_.pathName(), document_.title()};
+      }) {
     document_.addView(this);
 }
 
@@ -86,8 +88,20 @@ void CTorvikView::onUpdateNeedsSelection(CmdUI& ui) {
     ui.enable(hasSelection());
 }
 
-void CTorvikView::onUpdatePrinting(CmdUI& ui) {
-    ui.enable(false);
+void CTorvikView::onFilePrint() {
+    printing_.OnFilePrint();
+}
+
+void CTorvikView::onFilePrintDirect() {
+    printing_.PrintDirect(printing_.Printer());
+}
+
+void CTorvikView::onFilePrintPreview() {
+    printing_.OnFilePrintPreview();
+}
+
+void CTorvikView::onPageSetup() {
+    printing_.OnPageSetup();
 }
 
 void CTorvikView::onUpdatePosition(CmdUI& ui) {
@@ -113,9 +127,10 @@ const CommandMap<CTorvikView>& CTorvikView::commandMap() {
         m.inherit(SECEditView::commandMap())
             .rule(EditCut, &V::onUpdateNeedsSelection)
             .rule(EditCopy, &V::onUpdateNeedsSelection)
-            .rule(FilePrint, &V::onUpdatePrinting)
-            .rule(FilePrintDirect, &V::onUpdatePrinting)
-            .rule(FilePrintPreview, &V::onUpdatePrinting)
+            .on(FilePrint, &V::onFilePrint)
+            .on(FilePrintDirect, &V::onFilePrintDirect)
+            .on(FilePrintPreview, &V::onFilePrintPreview)
+            .on(PageSetup, &V::onPageSetup)
             .rule(res::kPanePosition, &V::onUpdatePosition);
         return m;
     }();
