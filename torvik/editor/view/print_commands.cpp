@@ -59,8 +59,12 @@ void SECEditPrinting::OnPageSetup() {
     RunPageSetup();
 }
 
+// The dialog's page range runs over the pages of the whole document.
 bool SECEditPrinting::RunPrintDialog(QPrinter& printer, bool offerSelection) {
+    SECEditPrintJob whole(view_, document_(), false);
+    whole.Begin(printer, std::time(nullptr));
     QPrintDialog dialog(&printer, &view_);
+    dialog.setMinMax(1, whole.PageCount());
     dialog.setOption(QAbstractPrintDialog::PrintSelection, offerSelection);
     return dialog.exec() == QDialog::Accepted;
 }
