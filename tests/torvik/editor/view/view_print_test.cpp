@@ -20,6 +20,7 @@
 #include <sstream>
 
 #include "page_setup_dlg.h"
+#include "print_commands.h"
 #include "print_job.h"
 #include "print_layout.h"
 #include "view_fixture.h"
@@ -291,6 +292,59 @@ TEST_F(PrintTest, LongDocumentPageCount) {
     ASSERT_EQ(static_cast<int>(pages.size()), expected);
     EXPECT_EQ(pages.back().back(), "Page: " + std::to_string(expected));
     EXPECT_EQ(pages.back()[pages.back().size() - 2], "L1000");
+}
+
+// The print commands with the dialogs answered by the test: the print
+// dialog keeps or changes the range it was given, the preview draws its
+// pages at once.
+struct ScriptedPrinting : SECEditPrinting {
+    using SECEditPrinting::SECEditPrinting;
+    bool RunPrintDialog(QPrinter& printer, bool offerSelection) override {
+        offered = offerSelection;
+        preselected = printer.printRange();
+        if (choose)
+            printer.setPrintRange(*choose);
+        return true;
+    }
+    void RunPreview(QPrinter& printer) override { PrintJob(printer); }
+
+    std::optional<QPrinter::PrintRange> choose;
+    bool offered = false;
+    QPrinter::PrintRange preselected = QPrinter::AllPages;
+};
+
+TEST_F(PrintTest, PrintDialogOffersAndPreselectsTheSelection) {
+    SetTemplates("", "");
+    SECEditBuffer& buffer = NewBuffer(NumberedLines(1, 8) + "L9");
+    TestView* view = NewView(buffer);
+    ScriptedPrinting printing(*view, [] { return SECEditPrintJob::Document{}; });
+    QPrinter& target = printing.Printer();
+    target.setOutputFormat(QPrinter::PdfFormat);
+    target.setOutputFileName(QString::fromStdString(pdf));
+
+    ASSERT_TRUE(printing.OnFilePrint());
+    EXPECT_FALSE(printing.offered) << "no selection";
+    EXPECT_EQ(ReadPdf(pdf), Pages{NumberedRows(1, 9)});
+
+    view->GoTo(3, 1);
+    for (int down = 0; down < 3; ++down)
+        view->executeCommand(edit_cmd::SelectDown);
+    view->executeCommand(edit_cmd::SelectHome);  // lines 3 to 5
+    ASSERT_TRUE(printing.OnFilePrint());
+    EXPECT_TRUE(printing.offered);
+    EXPECT_EQ(printing.preselected, QPrinter::Selection);
+    EXPECT_EQ(printing.printSelection, 1);
+    EXPECT_EQ(ReadPdf(pdf), Pages{NumberedRows(3, 5)});
+
+    printing.choose = QPrinter::AllPages;
+    ASSERT_TRUE(printing.OnFilePrint());
+    EXPECT_EQ(printing.printSelection, 0);
+    EXPECT_EQ(ReadPdf(pdf), Pages{NumberedRows(1, 9)});
+
+    printing.OnFilePrintPreview();
+    EXPECT_EQ(ReadPdf(pdf), Pages{NumberedRows(3, 5)}) << "the preview shows the selection";
+    ASSERT_TRUE(printing.PrintDirect(target));
+    EXPECT_EQ(ReadPdf(pdf), Pages{NumberedRows(1, 9)}) << "printing without the dialog: all";
 }
 
 TEST(PrintStamps, FileTimeOrTimeOfPrinting) {
