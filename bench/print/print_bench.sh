@@ -27,7 +27,8 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python3 bench/gen_basic.py 6 1 | head -n "$lines" > "$work/listing.bas"
+python3 bench/gen_basic.py 6 1 > "$work/generated.bas"
+head -n "$lines" "$work/generated.bas" > "$work/listing.bas"
 export QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="$work/config"
 
 # Median of the wall times (seconds) of a command run $runs times.
