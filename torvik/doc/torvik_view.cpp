@@ -9,6 +9,7 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QPrinter>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -89,11 +90,22 @@ void CTorvikView::onUpdateNeedsSelection(CmdUI& ui) {
 }
 
 void CTorvikView::onFilePrint() {
-    printing_.OnFilePrint();
+    if (!printing_.OnFilePrint() && printing_.failed())
+        reportPrintFailure();
 }
 
 void CTorvikView::onFilePrintDirect() {
-    printing_.PrintDirect(printing_.Printer());
+    if (!printing_.PrintDirect(printing_.Printer()))
+        reportPrintFailure();
+}
+
+void CTorvikView::reportPrintFailure() {
+    const QPrinter& printer = printing_.Printer();
+    const QString target =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    UserPrompts::current().ask(
+        window(), {QStringLiteral("The document could not be printed on %1.").arg(target),
+                   res::loadString(res::kStrAppTitle), QMessageBox::Ok, QMessageBox::Warning});
 }
 
 void CTorvikView::onFilePrintPreview() {

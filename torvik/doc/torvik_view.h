@@ -43,6 +43,7 @@ class CTorvikView : public SECEditView {
     void onFilePrintDirect();
     void onFilePrintPreview();
     void onPageSetup();
+    void reportPrintFailure();
     void onUpdatePosition(CmdUI& ui);
 
     CTorvikDoc& document_;

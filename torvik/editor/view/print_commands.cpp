@@ -25,7 +25,8 @@ QPrinter& SECEditPrinting::Printer() {
 
 bool SECEditPrinting::PrintJob(QPrinter& printer) {
     SECEditPrintJob job(view_, document_(), printSelection != 0);
-    return SECEditPrint(job, printer);
+    failed_ = !SECEditPrint(job, printer);
+    return !failed_;
 }
 
 // Prepare printing: with a selection the dialog offers it and has it
@@ -34,6 +35,7 @@ bool SECEditPrinting::OnFilePrint() {
     QPrinter& printer = Printer();
     const bool offerSelection = printSelectionAllowed && view_.hasSelection();
     printer.setPrintRange(offerSelection ? QPrinter::Selection : QPrinter::AllPages);
+    failed_ = false;
     if (!RunPrintDialog(printer, offerSelection))
         return false;
     printSelection = offerSelection && printer.printRange() == QPrinter::Selection;

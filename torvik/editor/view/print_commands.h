@@ -35,6 +35,10 @@ class SECEditPrinting {
     void OnFilePrintPreview();
     void OnPageSetup();
 
+    // The last job could not be printed (the printer or file would not
+    // start); a cancelled dialog is no failure.
+    bool failed() const { return failed_; }
+
     // A job may be limited to the selection; the last print dialog chose it.
     int printSelectionAllowed = 1;
     int printSelection = 0;
@@ -52,4 +56,5 @@ class SECEditPrinting {
     SECEditView& view_;
     DocumentSource document_;
     std::unique_ptr<QPrinter> ownPrinter_;
+    bool failed_ = false;
 };
