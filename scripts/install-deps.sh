@@ -15,6 +15,7 @@ packages=(
   xvfb xauth                            # screenshots and start-up benchmark
   binutils                              # nm / readelf for the export check
   libx11-dev                            # lock-key indicators of the status bar
+  poppler-utils                         # pdftotext: printing tests read their PDFs
 )
 for group in "$@"; do
   case "$group" in

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -170,6 +171,49 @@ TEST_F(ShellTest, FirstProgramDirectoryIsWhereTheKeywordFileIs) {
     }
 }
 
+TEST_F(ShellTest, CommandLinePrinting) {
+    using Target = CommandLinePrint::Target;
+    struct Case {
+        QStringList arguments;
+        Target target;
+        QString destination;
+    };
+    const Case cases[] = {
+        {{"torvik", "a.bas"}, Target::None, ""},
+        {{"torvik", "--print", "a.bas"}, Target::DefaultPrinter, ""},
+        {{"torvik", "--print-to", "Office", "a.bas"}, Target::NamedPrinter, "Office"},
+        {{"torvik", "--print-to-pdf", "out.pdf", "a.bas"}, Target::PdfFile, "out.pdf"},
+    };
+    for (const Case& c : cases) {
+        const CTorvikApp::CommandLine line = CTorvikApp::parseCommandLine(c.arguments);
+        EXPECT_EQ(line.print.target, c.target) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.print.destination, c.destination) << c.arguments.join(' ').toStdString();
+        EXPECT_EQ(line.file, "a.bas");
+    }
+
+    // A file printed into a PDF: the program ends at once, with 0, and no
+    // window; a missing file ends it with 1 and prints nothing.
+    const QString source = configDir_.filePath(QStringLiteral("prog.bas"));
+    QFile file(source);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("10 PRINT \"hello\"\r\n20 GOTO 10\r\n");
+    file.close();
+    const QString pdf = configDir_.filePath(QStringLiteral("out.pdf"));
+    {
+        CTorvikApp app;
+        EXPECT_FALSE(app.initInstance({"torvik", "--print-to-pdf", pdf, source}));
+        EXPECT_EQ(app.exitCode(), 0);
+        EXPECT_EQ(app.mainFrame(), nullptr);
+    }
+    EXPECT_TRUE(QFileInfo(pdf).size() > 0);
+    const QString missing = configDir_.filePath(QStringLiteral("missing.bas"));
+    const QString none = configDir_.filePath(QStringLiteral("none.pdf"));
+    CTorvikApp app;
+    EXPECT_FALSE(app.initInstance({"torvik", "--print-to-pdf", none, missing}));
+    EXPECT_EQ(app.exitCode(), 1);
+    EXPECT_FALSE(QFileInfo::exists(none));
+}
+
 TEST_F(ShellTest, DefaultSettingsAnsweredYesEmptiesTheStoreAndEndsTheProgram) {
     {
         CTorvikApp app;
@@ -178,7 +222,8 @@ TEST_F(ShellTest, DefaultSettingsAnsweredYesEmptiesTheStoreAndEndsTheProgram) {
         CMainFrame* frame = app.mainFrame();
         frame->ttyBar()->setTextColor(0x123456);
         prompts_.answers = {QMessageBox::Yes};
-        QTimer::singleShot(0, frame, [frame] { frame->router().execute(res::cmd::DefaultSettings); });
+        QTimer::singleShot(0, frame,
+                           [frame] { frame->router().execute(res::cmd::DefaultSettings); });
         QTimer guard;  // ends the loop should the program not end
         guard.callOnTimeout([] { QCoreApplication::exit(1); });
         guard.start(30000);

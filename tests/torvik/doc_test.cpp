@@ -21,11 +21,13 @@
 #include <cstring>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QDropEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
+#include <QPrinter>
 #include <QSettings>
 #include <QTimer>
 
@@ -309,8 +311,23 @@ TEST_F(DocTest, CutAndCopyFollowTheSelectionOnly) {
     EXPECT_TRUE(router().query(EditCopy).enabled);
     document->buffer().SetReadOnly(1);
     EXPECT_TRUE(router().query(EditCut).enabled) << "a read-only document does not disable them";
-    for (int printing : {FilePrint, FilePrintDirect, FilePrintPreview})
-        EXPECT_FALSE(router().query(printing).enabled) << printing;
+    for (int printing : {FilePrint, FilePrintDirect, FilePrintPreview, PageSetup})
+        EXPECT_TRUE(router().query(printing).enabled) << printing;
+}
+
+TEST_F(DocTest, PrintingThatCannotStartIsReported) {
+    CTorvikDoc* document = documents().newDocument();
+    typeInto(*document, "10 PRINT\r\n");
+    QPrinter& printer = document->views().front()->printing().Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(files.filePath(QStringLiteral("no/such/folder/out.pdf")));
+    ASSERT_TRUE(router().execute(FilePrintDirect));
+    ASSERT_EQ(prompts_.asked.size(), 1u);
+    EXPECT_TRUE(prompts_.asked.back().text.startsWith("The document could not be printed on "));
+    printer.setOutputFileName(files.filePath(QStringLiteral("out.pdf")));
+    ASSERT_TRUE(router().execute(FilePrintDirect));
+    EXPECT_EQ(prompts_.asked.size(), 1u);
+    EXPECT_GT(QFileInfo(files.filePath(QStringLiteral("out.pdf"))).size(), 0);
 }
 
 TEST_F(DocTest, FilesThatCannotBeOpenedGiveAMessageAndNoWindow) {

@@ -31,6 +31,6 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);  // the main frame's close ends the program
     CTorvikApp torvik;
     if (!torvik.initInstance(QApplication::arguments()))
-        return 1;
+        return torvik.exitCode();
     return QApplication::exec();
 }

@@ -8,6 +8,7 @@
 #include "help_window.h"
 #include "main_frame.h"
 #include "menu_bar.h"
+#include "print_job.h"
 #include "profile.h"
 #include "program_settings.h"
 #include "qt_message_backend.h"
@@ -44,9 +45,17 @@ CTorvikApp::CommandLine CTorvikApp::parseCommandLine(const QStringList& argument
                                   QStringLiteral("Show these options and end."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
                                      QStringLiteral("Show the version and end."));
+    const QCommandLineOption print(
+        QStringLiteral("print"), QStringLiteral("Print the file on the default printer and end."));
+    const QCommandLineOption printTo(QStringLiteral("print-to"),
+                                     QStringLiteral("Print the file on a printer and end."),
+                                     QStringLiteral("printer"));
+    const QCommandLineOption printToPdf(QStringLiteral("print-to-pdf"),
+                                        QStringLiteral("Print the file into a PDF file and end."),
+                                        QStringLiteral("out.pdf"));
     parser.setApplicationDescription(
         QStringLiteral("BASIC editor and terminal for control boards."));
-    parser.addOptions({noSplash, help, version});
+    parser.addOptions({noSplash, help, version, print, printTo, printToPdf});
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("BASIC file to open."),
                                  QStringLiteral("[file]"));
     parser.parse(arguments);
@@ -57,6 +66,12 @@ CTorvikApp::CommandLine CTorvikApp::parseCommandLine(const QStringList& argument
         line.answer = QStringLiteral("%1 %2\n").arg(QCoreApplication::applicationName(),
                                                     QCoreApplication::applicationVersion());
     line.showSplash = !parser.isSet(noSplash);
+    if (parser.isSet(printToPdf))
+        line.print = {CommandLinePrint::Target::PdfFile, parser.value(printToPdf)};
+    else if (parser.isSet(printTo))
+        line.print = {CommandLinePrint::Target::NamedPrinter, parser.value(printTo)};
+    else if (parser.isSet(print))
+        line.print = {CommandLinePrint::Target::DefaultPrinter, {}};
     if (!parser.positionalArguments().isEmpty())
         line.file = parser.positionalArguments().constFirst();
     return line;
@@ -74,17 +89,26 @@ CTorvikApp::~CTorvikApp() {
     documents_.reset();
     if (editProfile_)
         SECEditSetAppProfile(nullptr);
+    if (printer_)
+        SECEditSetAppPrinter(nullptr);
 }
 
 bool CTorvikApp::initInstance(const QStringList& arguments) {
     const CommandLine line = parseCommandLine(arguments);
-    CSplashWnd::EnableSplash(line.showSplash);
+    const bool printing = line.print.target != CommandLinePrint::Target::None;
+    CSplashWnd::EnableSplash(line.showSplash && !printing);
     messageBackend_ = std::make_unique<QtMessageBackend>();
     editProfile_ = std::make_unique<EditProfileStore>();
     SECEditSetAppProfile(editProfile_.get());
     writeEditorDefaults();
     recentFiles_->load();
     recordProgramDirectory();
+    if (printing) {
+        exitCode_ = printFromCommandLine(line.print, line.file);
+        return false;
+    }
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    SECEditSetAppPrinter(printer_.get());
     if (!createMainFrame())
         return false;
     if (!line.file.isEmpty() && !openDocumentFile(line.file))
@@ -228,8 +252,6 @@ void CTorvikApp::onHelpContents() {
 }
 
 void CTorvikApp::onFilePrintSetup() {
-    if (!printer_)
-        printer_ = std::make_unique<QPrinter>();
     QPrintDialog dialog(printer_.get(), frame_.get());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.exec();

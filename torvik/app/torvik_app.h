@@ -5,6 +5,7 @@
 // input event.
 #pragma once
 
+#include "command_line_print.h"
 #include "command_target.h"
 
 #include <QObject>
@@ -23,13 +24,15 @@ class CTorvikApp : public QObject, public CommandTarget {
   public:
     struct CommandLine {
         bool showSplash = true;
-        QString file;  // empty: start without a document
+        QString file;            // empty: start without a document
+        CommandLinePrint print;  // print the file and end instead of starting
         // --help or --version: the text to print instead of starting.
         QString answer;
     };
 
     // Reads the program's arguments: an optional file, "--no-splash",
-    // "--help" and "--version".
+    // "--help", "--version", and "--print", "--print-to PRINTER" or
+    // "--print-to-pdf OUT.pdf".
     static CommandLine parseCommandLine(const QStringList& arguments);
 
     // The folder a first start records as program directory: the working
@@ -40,8 +43,10 @@ class CTorvikApp : public QObject, public CommandTarget {
     CTorvikApp();
     ~CTorvikApp() override;
 
-    // Runs the start-up; false when the program is to end at once.
+    // Runs the start-up; false when the program is to end at once, with
+    // exitCode() (a file printed from the command line ends it with 0).
     bool initInstance(const QStringList& arguments);
+    int exitCode() const { return exitCode_; }
 
     CMainFrame* mainFrame() const { return frame_.get(); }
     RecentFileList& recentFiles() { return *recentFiles_; }
@@ -78,7 +83,8 @@ class CTorvikApp : public QObject, public CommandTarget {
     std::unique_ptr<QtMessageBackend> messageBackend_;
     std::unique_ptr<EditProfileStore> editProfile_;
     std::unique_ptr<RecentFileList> recentFiles_;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QPrinter> printer_;  // the Print Setup choice, shared with the views
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<DocumentManager> documents_;  // after frame_: its windows are the frame's
+    int exitCode_ = 1;
 };

@@ -9,6 +9,7 @@
 
 #include <QDragEnterEvent>
 #include <QMimeData>
+#include <QPrinter>
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
@@ -38,7 +39,9 @@ std::string positionText(int lineNumber, int column) {
 }  // namespace
 
 CTorvikView::CTorvikView(CTorvikDoc& document, QWidget* parent)
-    : SECEditView(parent), document_(document) {
+    : SECEditView(parent), document_(document), printing_(*this, [this] {
+          return SECEditPrintJob::Document{document_.pathName(), document_.title()};
+      }) {
     document_.addView(this);
 }
 
@@ -86,8 +89,31 @@ void CTorvikView::onUpdateNeedsSelection(CmdUI& ui) {
     ui.enable(hasSelection());
 }
 
-void CTorvikView::onUpdatePrinting(CmdUI& ui) {
-    ui.enable(false);
+void CTorvikView::onFilePrint() {
+    if (!printing_.OnFilePrint() && printing_.failed())
+        reportPrintFailure();
+}
+
+void CTorvikView::onFilePrintDirect() {
+    if (!printing_.PrintDirect(printing_.Printer()))
+        reportPrintFailure();
+}
+
+void CTorvikView::reportPrintFailure() {
+    const QPrinter& printer = printing_.Printer();
+    const QString target =
+        printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+    UserPrompts::current().ask(
+        window(), {QStringLiteral("The document could not be printed on %1.").arg(target),
+                   res::loadString(res::kStrAppTitle), QMessageBox::Ok, QMessageBox::Warning});
+}
+
+void CTorvikView::onFilePrintPreview() {
+    printing_.OnFilePrintPreview();
+}
+
+void CTorvikView::onPageSetup() {
+    printing_.OnPageSetup();
 }
 
 void CTorvikView::onUpdatePosition(CmdUI& ui) {
@@ -113,9 +139,10 @@ const CommandMap<CTorvikView>& CTorvikView::commandMap() {
         m.inherit(SECEditView::commandMap())
             .rule(EditCut, &V::onUpdateNeedsSelection)
             .rule(EditCopy, &V::onUpdateNeedsSelection)
-            .rule(FilePrint, &V::onUpdatePrinting)
-            .rule(FilePrintDirect, &V::onUpdatePrinting)
-            .rule(FilePrintPreview, &V::onUpdatePrinting)
+            .on(FilePrint, &V::onFilePrint)
+            .on(FilePrintDirect, &V::onFilePrintDirect)
+            .on(FilePrintPreview, &V::onFilePrintPreview)
+            .on(PageSetup, &V::onPageSetup)
             .rule(res::kPanePosition, &V::onUpdatePosition);
         return m;
     }();

@@ -3,12 +3,13 @@
 // the status bar's position pane, enables Cut and Copy exactly while there
 // is a selection, passes the changes it makes on to its document's other
 // views, and shows the engine's messages through the program's prompts.
-// Files dragged onto it are left to the frame, which opens them. Printing
-// (57607, 57608, 57609) belongs to this view; until the view prints, the
-// three commands stay disabled.
+// Files dragged onto it are left to the frame, which opens them. It prints
+// its document (57607, 57608, 57609) and runs Page Setup (45031) through the
+// engine's print commands.
 #pragma once
 
 #include "edit_view.h"
+#include "print_commands.h"
 
 class CTorvikDoc;
 
@@ -19,6 +20,7 @@ class CTorvikView : public SECEditView {
     ~CTorvikView() override;
 
     CTorvikDoc& document() const { return document_; }
+    SECEditPrinting& printing() { return printing_; }
 
     SECEditBuffer* GetEditBuffer() override;
     void NotifyViews(int hint, int lineNumber) override;
@@ -37,8 +39,13 @@ class CTorvikView : public SECEditView {
   private:
     static const CommandMap<CTorvikView>& commandMap();
     void onUpdateNeedsSelection(CmdUI& ui);
-    void onUpdatePrinting(CmdUI& ui);
+    void onFilePrint();
+    void onFilePrintDirect();
+    void onFilePrintPreview();
+    void onPageSetup();
+    void reportPrintFailure();
     void onUpdatePosition(CmdUI& ui);
 
     CTorvikDoc& document_;
+    SECEditPrinting printing_;
 };

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <utility>
 
 namespace {
 
@@ -55,6 +56,6 @@ UserPrompts& UserPrompts::current() {
     return installedPrompts ? *installedPrompts : qtPrompts;
 }
 
-void UserPrompts::install(UserPrompts* prompts) {
-    installedPrompts = prompts;
+UserPrompts* UserPrompts::install(UserPrompts* prompts) {
+    return std::exchange(installedPrompts, prompts);
 }

@@ -42,6 +42,7 @@ class UserPrompts {
 
     // The prompts in use: the installed ones, else the Qt dialogs.
     static UserPrompts& current();
-    // Installs prompts for the whole process (nullptr restores the Qt ones).
-    static void install(UserPrompts* prompts);
+    // Installs prompts for the whole process (nullptr restores the Qt ones);
+    // returns the ones installed before.
+    static UserPrompts* install(UserPrompts* prompts);
 };

@@ -3,6 +3,8 @@
 
 #include "ansi_chars.h"
 
+#include <QFontMetrics>
+
 QString AnsiToQString(const std::string& bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
@@ -22,4 +24,11 @@ std::string QStringToAnsi(const QString& text) {
         bytes += byte;
     }
     return bytes;
+}
+
+QChar AnsiDisplayChar(const QFontMetrics& metrics, char byte) {
+    const QChar ch(ansi::ToUnicode(byte));
+    if (ch.category() != QChar::Other_Control && metrics.inFont(ch))
+        return ch;
+    return metrics.inFont(QChar(0xFFFD)) ? QChar(0xFFFD) : QChar('?');
 }

@@ -17,7 +17,7 @@
 
 #include <algorithm>
 
-#include "ansi_chars.h"
+#include "ansi_text.h"
 #include "edit_view.h"
 
 namespace {
@@ -54,15 +54,6 @@ QBrush CheckerBrush(QColor foreground, QColor background) {
     return QBrush(tile);
 }
 
-// What a byte shows as: its Windows-1252 character, or a stand-in of one
-// cell for control bytes and characters the font lacks.
-QChar DisplayChar(const QFontMetrics& metrics, char byte) {
-    const QChar ch(ansi::ToUnicode(byte));
-    if (ch.category() != QChar::Other_Control && metrics.inFont(ch))
-        return ch;
-    return metrics.inFont(QChar(0xFFFD)) ? QChar(0xFFFD) : QChar('?');
-}
-
 }  // namespace
 
 // --- Font and metrics ---
@@ -87,7 +78,7 @@ void SECEditView::CreateFont() {
                           charWidth_ - QFontMetricsF(font).horizontalAdvance(QLatin1Char('x')));
     editFont_ = font;
     for (int byte = 0; byte < 256; ++byte)
-        displayChars_[byte] = DisplayChar(metrics, static_cast<char>(byte));
+        displayChars_[byte] = AnsiDisplayChar(metrics, static_cast<char>(byte));
     gutterBrush_ = CheckerBrush(GetGutterColor(), ColorOf(buffer.backgroundColor));
 }
 
@@ -130,7 +121,8 @@ void SECEditView::PaintRow(QPainter& painter, int y, SECEditLine* line) {
         const int to = std::min(length, leftColumn_ + visibleColumns());
         scratch_.text.resize(std::max(0, to - leftColumn_));
         for (int column = leftColumn_; column < to; ++column)
-            scratch_.text[column - leftColumn_] = displayChars_[static_cast<uint8_t>(bytes[column])];
+            scratch_.text[column - leftColumn_] =
+                displayChars_[static_cast<uint8_t>(bytes[column])];
         buffer.ClassifyLine(line, bytes.c_str(), length, scratch_.attrs, scratch_.keywords);
         DrawRuns(painter, y, leftColumn_, to);
     }
@@ -144,8 +136,9 @@ void SECEditView::PaintRow(QPainter& painter, int y, SECEditLine* line) {
         }
         if (width > 0) {
             painter.setCompositionMode(QPainter::CompositionMode_Difference);
-            painter.fillRect(QRect(textLeft_ + start * charWidth_, y, width * charWidth_, lineHeight_),
-                             Qt::white);
+            painter.fillRect(
+                QRect(textLeft_ + start * charWidth_, y, width * charWidth_, lineHeight_),
+                Qt::white);
             painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         }
     }
@@ -217,8 +210,8 @@ void SECEditView::UpdateRows(int fromNumber, int toNumber) {
     if (!interactive_ || !lineHeight_)
         return;
     const int first = std::max(std::min(fromNumber, toNumber), top_.number) - top_.number;
-    const int last = std::min(std::max(fromNumber, toNumber), top_.number + visibleRows()) -
-                     top_.number;
+    const int last =
+        std::min(std::max(fromNumber, toNumber), top_.number + visibleRows()) - top_.number;
     if (last >= first)
         viewport()->update(0, first * lineHeight_, viewport()->width(),
                            (last - first + 1) * lineHeight_);
