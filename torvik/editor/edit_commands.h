@@ -1,5 +1,5 @@
 // edit_commands.h - the command ids of the editor view: its movement and
-// selection commands, and the commands of its context menu.
+// selection commands, find and replace, and the commands of its context menu.
 // Plain constants, so the program's menus and the view share one
 // definition.
 #pragma once
@@ -32,10 +32,13 @@ inline constexpr int SelectBottom = 45032;
 inline constexpr int SelectTop = 45033;
 inline constexpr int SelectAll = 45034;
 inline constexpr int ToggleBookmark = 45027;
-// The framework's clipboard and undo commands.
+inline constexpr int FindNext = 45026;
+// The framework's clipboard, find and undo commands.
 inline constexpr int Copy = 57634;
 inline constexpr int Cut = 57635;
 inline constexpr int Paste = 57637;
+inline constexpr int Find = 57636;
+inline constexpr int Replace = 57641;
 inline constexpr int Undo = 57643;
 inline constexpr int Redo = 57644;
 

@@ -5,14 +5,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
-#include "ansi_text.h"
 #include "command_router.h"
 #include "edit_view_commands.h"
 
@@ -174,10 +172,7 @@ void SECEditView::Report(int result) {
 }
 
 void SECEditView::ShowMessage(int id) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                    AnsiToQString(SECEditFormatMessage(id, std::string())), QMessageBox::Ok,
-                    this);
-    box.exec();
+    ReportError(id, std::string());
 }
 
 // --- Focus ---
@@ -239,7 +234,10 @@ const CommandMap<SECEditView>& SECEditView::commandMap() {
             .on(SelectAll, &V::OnSelectAll)
             .on(Copy, &V::OnCopy, &V::OnUpdateCopy)
             .on(Cut, &V::OnCut, &V::OnUpdateCut)
-            .on(Paste, &V::OnPaste, &V::OnUpdatePaste);
+            .on(Paste, &V::OnPaste, &V::OnUpdatePaste)
+            .on(Find, &V::OnFind)
+            .on(Replace, &V::OnReplace)
+            .on(FindNext, &V::OnFindNext, &V::OnUpdateFindNext);
         return m;
     }();
     return map;

@@ -28,6 +28,8 @@
 #include <QBrush>
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -40,6 +42,9 @@
 #include "edit_buffer.h"
 
 class CommandRouter;
+class SECEditFinder;
+class SECEditFindDialog;
+struct SECEditFindData;
 class QMimeData;
 class QPainter;
 
@@ -76,8 +81,7 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void OnUpdate(SECEditView* sender, int hint, int lineNumber);
 
     // Shows an engine message (22575-22590). Called only while the view is
-    // interactive. Default: a message box with the exclamation icon and the
-    // engine's text.
+    // interactive. Default: ReportError without an argument.
     virtual void ShowMessage(int id);
 
     // --- Command routing (ViewTarget) ---
@@ -160,6 +164,25 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     // column-block marker as a block (the caret stays at its top left), other
     // text as stream text (the caret goes to its end).
     int InsertAtCaret(const std::string& text);
+
+    // --- Find and replace (view_find.cpp) ---
+    // The view's open Find or Replace dialog, or null.
+    SECEditFindDialog* findDialog() const;
+    // Fills a new dialog from the profile and the search default.
+    virtual void InitFindDialog(SECEditFindDialog& dialog);
+    // The selected text when it lies on one line, else the word at the
+    // caret; false when there is neither.
+    virtual bool GetSearchDefault(std::string& text);
+    // Shows a message with its argument (22586 with the search string, ...),
+    // when the view is interactive. Default: a message box with the
+    // exclamation icon and the engine's text.
+    virtual void ReportError(int id, const std::string& argument);
+    // The Help button of the dialogs; nothing here.
+    virtual void ShowSearchHelp() {}
+    // 1 after Find Next (F3) found something.
+    int foundFlag() const { return foundFlag_; }
+    // A dialog of the process has found something in its current run.
+    static int searchActive() { return searchActive_; }
 
     // Clipboard text of a column block starts with this line.
     static constexpr char kColumnBlockMarker[] = "*SECEdit Column Block*";
@@ -311,6 +334,30 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     int DropText(const std::string& text, Cell at, bool move);
     Cell AfterRemovingSelection(Cell at) const;
 
+    // view_find.cpp
+    void OnFind();
+    void OnReplace();
+    void OnFindNext();
+    void OnUpdateFindNext(CmdUI& ui);
+    void OpenFindDialog(bool replace);
+    void PlaceFindDialog(SECEditFindDialog& dialog);
+    void OnFindAction(int action);
+    bool ReadDialog(SECEditFindData& data);
+    void SaveFindSettings(const SECEditFindData& data);
+    void FindFromDialog(SECEditFinder& finder);
+    void NotFoundInDialog(const SECEditFinder& finder);
+    void FoundInDialog(SECEditPos found, int length);
+    void MarkAllFromDialog(SECEditFinder& finder);
+    void ReplaceFromDialog(SECEditFinder& finder);
+    void ReplaceAllFromDialog(SECEditFinder& finder);
+    bool ReplaceSelectionText(const std::string& text);
+    void CloseFindDialog();
+    void AvoidDialogRect();
+    void GoToFirstBookmark();
+    void ClearLineMarks();
+    SECEditPos CaretPosition() const;
+    SECEditPos StartFromSelection(bool forward, bool keepSelection);
+
     // edit_view_scroll.cpp
     void UpdateScrollRange();
     void UpdateScrollPos();
@@ -370,6 +417,20 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     // view took its drop (then the source has nothing left to delete).
     static inline SECEditView* dragSource_ = nullptr;
     static inline bool dropTaken_ = false;
+
+    // Find and replace: the open dialog, Find Next's wrap setting, the text
+    // the last dialog search selected (what Replace replaces), and the
+    // Replace dialog's screen rectangle, kept clear of the caret once by
+    // PlaceCaret after a find.
+    QPointer<SECEditFindDialog> findDialog_;
+    int wrapSearch_ = 1;
+    int foundFlag_ = 0;
+    std::string lastFoundText_;
+    QRect dialogRect_;
+    // One run of a dialog, shared by every view: set when the run first
+    // finds something, with the string it searched for.
+    static inline int searchActive_ = 0;
+    static inline std::string firstFoundText_;
 
     CommandRouter* router_ = nullptr;
     CommandRouter* ownRouter_ = nullptr;

@@ -48,6 +48,9 @@ const QList<SECEditViewCommand>& SECEditViewCommands() {
         {Cut, {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
          "Cut the selection and put it on the Clipboard\nCut"},
         {Paste, {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}, "Insert Clipboard contents\nPaste"},
+        {FindNext, {Qt::Key_F3}, "Finds the next occurence of the search text\nFind Next"},
+        {Find, {Qt::CTRL | Qt::Key_F}, "Find the specified text\nFind"},
+        {Replace, {Qt::CTRL | Qt::Key_H}, "Replace specific text with different text\nReplace"},
     };
     return table;
 }
