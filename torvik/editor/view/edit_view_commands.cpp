@@ -48,6 +48,23 @@ const QList<SECEditViewCommand>& SECEditViewCommands() {
         {Cut, {Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete},
          "Cut the selection and put it on the Clipboard\nCut"},
         {Paste, {Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}, "Insert Clipboard contents\nPaste"},
+        {Merge, {},
+         "Merges the contents of a disk file into this document at the current position\nMerge"},
+        {Backspace, {Qt::Key_Backspace, Qt::SHIFT | Qt::Key_Backspace},
+         "Deletes the character to the left of the current position\nBackspace"},
+        {Erase, {Qt::Key_Delete}, "Erase the selection\nErase"},
+        {Tab, {Qt::Key_Tab},
+         "Moves the current position or selection one tabstop to the right\nTab"},
+        {BackTab, {Qt::SHIFT | Qt::Key_Backtab, Qt::Key_Backtab, Qt::SHIFT | Qt::Key_Tab},
+         "Moves the current position or selection one tabstop to the left\nBackTab "},
+        {Undo, {Qt::CTRL | Qt::Key_Z, Qt::ALT | Qt::Key_Backspace}, "Undo the last action\nUndo"},
+        {Redo, {Qt::CTRL | Qt::SHIFT | Qt::Key_Z}, "Redo the previously undone action\nRedo"},
+        {ToggleInsert, {Qt::Key_Insert}, nullptr},
+        {ToggleBookmark, {Qt::CTRL | Qt::Key_F2},
+         "Toggles a bookmark at the current line\nToggle Bookmark"},
+        {NextBookmark, {Qt::Key_F2}, "Moves to the next bookmark\nNext Bookmark"},
+        {PrevBookmark, {}, "Moves to the previous bookmark\nPrevious Bookmark"},
+        {ClearBookmarks, {}, "Clears all bookmarks in this window\nClear All Bookmarks"},
     };
     return table;
 }
