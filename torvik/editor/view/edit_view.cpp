@@ -235,6 +235,18 @@ const CommandMap<SECEditView>& SECEditView::commandMap() {
             .on(Copy, &V::OnCopy, &V::OnUpdateCopy)
             .on(Cut, &V::OnCut, &V::OnUpdateCut)
             .on(Paste, &V::OnPaste, &V::OnUpdatePaste)
+            .on(Backspace, &V::OnBackspace)
+            .on(Erase, &V::OnErase)
+            .on(Tab, &V::OnTab)
+            .on(BackTab, &V::OnBackTab)
+            .on(Undo, &V::OnUndo, &V::OnUpdateUndo)
+            .on(Redo, &V::OnRedo, &V::OnUpdateRedo)
+            .on(ToggleInsert, &V::OnToggleInsert, &V::OnUpdateToggleInsert)
+            .on(ToggleBookmark, &V::OnToggleBookmark)
+            .on(NextBookmark, &V::OnNextBookmark, &V::OnUpdateBookmarkMoves)
+            .on(PrevBookmark, &V::OnPrevBookmark, &V::OnUpdateBookmarkMoves)
+            .on(ClearBookmarks, &V::OnClearBookmarks, &V::OnUpdateBookmarkMoves)
+            .on(Merge, &V::OnMerge)
             .on(Find, &V::OnFind)
             .on(Replace, &V::OnReplace)
             .on(FindNext, &V::OnFindNext, &V::OnUpdateFindNext);
@@ -273,9 +285,20 @@ void SECEditView::RouteCommand(int id) {
 void SECEditView::keyPressEvent(QKeyEvent* event) {
     const int id = SECEditViewCommandOfKey(event->keyCombination());
     if (!id) {
-        event->ignore();
+        event->setAccepted(TypeKeyText(event));
         return;
     }
     RouteCommand(id);
     event->accept();
+}
+
+bool SECEditView::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }

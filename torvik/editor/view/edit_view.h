@@ -165,6 +165,23 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     // text as stream text (the caret goes to its end).
     int InsertAtCaret(const std::string& text);
 
+    // --- Editing (edit_view_typing.cpp, edit_view_delete.cpp) ---
+    // One typed character (the character message): Escape removes the
+    // selection, Enter starts a new line, printable bytes are inserted or
+    // overwrite; other control bytes are ignored. Nothing on a read-only
+    // document or while the mouse button is held.
+    void OnChar(unsigned char c);
+    // Replaces the selection (if any) by a one-line text at the caret, the
+    // caret after it, as one undo step. 22578 when the line would become
+    // too wide.
+    virtual int ReplaceSelection(const std::string& text);
+    // Splits the caret line at the caret and indents the new line like the
+    // nearest line above with text (when the buffer's autoIndent is on).
+    virtual int InsertNewLine(bool redraw = true, bool record = true);
+    // Inserts a file's lines before the caret line as one undo step (the
+    // Merge command, after the user chose the file).
+    int MergeFile(const std::string& path);
+
     // --- Find and replace (view_find.cpp) ---
     // The view's open Find or Replace dialog, or null.
     SECEditFindDialog* findDialog() const;
@@ -221,6 +238,8 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Tab and Shift+Tab are editing keys here, not focus moves.
+    bool event(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
@@ -317,6 +336,47 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void OnUpdateCopy(CmdUI& ui);
     void OnUpdateCut(CmdUI& ui);
     void OnUpdatePaste(CmdUI& ui);
+
+    // edit_view_typing.cpp
+    int TypeChar(char c);
+    void RepaintAfterTyping(char c, int number);
+    void AutoIndent(bool record);
+    void OnToggleInsert();
+    void OnUpdateToggleInsert(CmdUI& ui);
+    void CutForNewLine();
+    bool TypeKeyText(QKeyEvent* event);
+    static bool PrimaryButtonHeld();
+
+    // edit_view_delete.cpp
+    void OnBackspace();
+    void OnErase();
+    bool DeleteKeySettled();
+    int JoinWithNext(SECEditLine* line);
+
+    // edit_view_tabs.cpp
+    void OnTab();
+    void OnBackTab();
+    int IndentSelection(bool indent);
+    int IndentLine(SECEditLine* line, bool indent);
+
+    // edit_view_undo.cpp
+    void OnUndo();
+    void OnRedo();
+    void OnUpdateUndo(CmdUI& ui);
+    void OnUpdateRedo(CmdUI& ui);
+    void AfterUndoOrRedo(int lineNumber, int column);
+
+    // edit_view_bookmarks.cpp
+    void OnToggleBookmark();
+    void OnNextBookmark();
+    void OnPrevBookmark();
+    void OnClearBookmarks();
+    void VisitBookmark(bool forward);
+    void OnUpdateBookmarkMoves(CmdUI& ui);
+    void GoToBookmark(SECEditLine* line);
+
+    // edit_view_merge.cpp
+    void OnMerge();
 
     // edit_view_mouse.cpp
     void PressAt(QPoint point, Qt::KeyboardModifiers modifiers);

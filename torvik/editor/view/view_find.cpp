@@ -27,7 +27,6 @@
 #include "ansi_text.h"
 #include "edit_finder.h"
 #include "edit_search_history.h"
-#include "edit_undo_group.h"
 #include "edit_view.h"
 #include "find_dialog.h"
 
@@ -327,40 +326,25 @@ void SECEditView::MarkAllFromDialog(SECEditFinder& finder) {
 }
 
 void SECEditView::GoToFirstBookmark() {
-    SECEditBuffer& buffer = *Buffer();
     if (selecting_)
         ClearSelection(true);
     if (caret_.number != 1 || caretColumn_ != 0) {
-        SetCaret(buffer.head, 0);
+        SetCaret(Buffer()->head, 0);
         top_ = caret_;
         leftColumn_ = 0;
     }
-    SECEditLine* line = buffer.head->next;
-    while (line && !(line->flags & SECEditLineBookmark))
-        line = line->next;
-    if (line)
-        SetCaret(line, 0);
+    OnNextBookmark();
     UpdateAll();
-    PlaceCaret();
-    NotifyViews(SECEditHintScrolled, caret_.number);
 }
 
-// Replaces the found text at the selection with text: the selection is
-// deleted and text inserted at the caret, which goes to its end. False when
-// the buffer refused (its message shown).
+// Replaces the found text at the selection with text (an empty match has
+// nothing to delete); false when the buffer refused, its message shown.
 bool SECEditView::ReplaceSelectionText(const std::string& text) {
-    SECEditBuffer& buffer = *Buffer();
-    int result = SelectionIsEmpty() ? (ClearSelection(true), 0) : DeleteSelection();
-    const SECEditPos at = CaretPosition();
-    if (!result && !text.empty())
-        result = buffer.InsertString(at, text.c_str(), 1, 1);
-    if (result) {
-        Report(result);
-        return false;
-    }
-    caretColumn_ = buffer.OffsetToColumn(at.line, at.offset + static_cast<int>(text.size()));
-    AfterEdit(SECEditHintTextChanged, caret_.number);
-    return true;
+    if (SelectionIsEmpty())
+        ClearSelection(true);
+    const int result = ReplaceSelection(text);
+    Report(result);
+    return result == 0;
 }
 
 // Replace: only the text the last search selected is replaced; anything
@@ -382,7 +366,6 @@ void SECEditView::ReplaceFromDialog(SECEditFinder& finder) {
     }
     const int width = TextEndColumn(selStart_.line);
     if (width + static_cast<int>(text.size()) < SECEditMaxLineLength) {
-        SECEditUndoGroup group(buffer);
         if (!ReplaceSelectionText(text))
             return;
         if (!finder.Forward())
