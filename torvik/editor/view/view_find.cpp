@@ -135,6 +135,9 @@ void SECEditView::OpenFindDialog(bool replace) {
         }
         return;
     }
+    // The dialog works on this view: its found texts show here, also when
+    // the view never had the focus (a command from the menu).
+    MarkFocusView();
     auto* dialog = new SECEditFindDialog(replace, this);
     findDialog_ = dialog;
     InitFindDialog(*dialog);
@@ -433,6 +436,7 @@ void SECEditView::OnFindNext() {
     SECEditFinder finder(*Buffer(), pattern, std::string(), options.SearchFlags(),
                          profile.GetProfileInt(SECEditFindSection, kWholeWordKey, 0) != 0);
     StartFromSelection(finder.Forward(), false);
+    MarkFocusView();
     SECEditPos pos = CaretPosition();
     if (finder.FindWrapping(pos, wrapSearch_ != 0)) {
         SelectFound(pos, finder.MatchLength(), true);
