@@ -143,20 +143,21 @@ void SECEditView::OpenFindDialog(bool replace) {
     InitFindDialog(*dialog);
     connect(dialog, &SECEditFindDialog::action, this, &SECEditView::OnFindAction);
     connect(dialog, &SECEditFindDialog::helpRequested, this, [this] { ShowSearchHelp(); });
-    dialog->adjustSize();
-    PlaceFindDialog(*dialog);
     dialog->show();
+    PlaceFindDialog(*dialog);
     dialog->raise();
     dialog->activateWindow();
     dialog->focusFindWhat();
 }
 
-// The dialog keeps its size and is centred over the main window; it goes to
+// The dialog keeps its size (it is placed once shown, when its layout has
+// given it its size) and is centred over the main window; it goes to
 // the main window's top edge, or down to just above its bottom edge when the
 // caret row lies in the window's upper half, so it starts clear of the caret.
 void SECEditView::PlaceFindDialog(SECEditFindDialog& dialog) {
     const QRect frame = window()->frameGeometry();
-    const QSize size = dialog.frameGeometry().size().expandedTo(dialog.sizeHint());
+    // The dialog's frame is taken to be as thick as the main window's.
+    const QSize size = dialog.size() + (frame.size() - window()->size());
     const int caretY =
         viewport()->mapToGlobal(QPoint(0, (caret_.number - top_.number) * lineHeight_)).y();
     int y = frame.top();

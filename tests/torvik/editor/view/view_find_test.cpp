@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 #include "edit_search_history.h"
 #include "find_dialog.h"
@@ -156,6 +157,32 @@ TEST_F(FindTest, ReplaceDialogRunsToTheEnd) {
     Press(again, Action::FindNext);
     Press(again, Action::FindNext);
     EXPECT_EQ(view->messages, (std::vector<int>{22588, 22588}));
+}
+
+// The Replace dialog opens away from the caret, and a text found under it
+// is scrolled out from under it.
+TEST_F(FindTest, FoundTextIsNotHiddenUnderTheReplaceDialog) {
+    std::string text;
+    for (int i = 1; i <= 80; ++i)
+        text += "10 GOSUB\r\n";
+    SECEditBuffer& buffer = NewBuffer(text);
+    TestView* view = NewView(buffer);
+    window->setGeometry(window->screen()->availableGeometry());  // the whole screen
+    view->resize(view->width(), window->height());
+    SECEditFindDialog& dialog = Open(*view, true, "GOSUB", {}, "GOTO");
+    const QRect area(view->viewport()->mapToGlobal(QPoint(0, 0)), view->viewport()->size());
+    ASSERT_TRUE(dialog.frameGeometry().intersects(area));  // the test needs an overlap
+    auto caretRow = [view, &area] {
+        return QRect(area.left(), area.top() + (view->caretNumber() - view->topNumber()) *
+                                                   view->lineHeight(),
+                     area.width(), view->lineHeight());
+    };
+    EXPECT_FALSE(dialog.frameGeometry().intersects(caretRow()));  // opened away from the caret
+    for (int line = 1; line <= 80; ++line) {  // row by row down past the dialog
+        Press(dialog, Action::FindNext);
+        ASSERT_EQ(view->caretNumber(), line);
+        EXPECT_FALSE(dialog.frameGeometry().intersects(caretRow())) << line;
+    }
 }
 
 TEST_F(FindTest, BackwardSearchEndRules) {
