@@ -48,6 +48,8 @@ SECEditView::~SECEditView() {
     LiveViews().erase(this);
     if (dragSource_ == this)
         dragSource_ = nullptr;
+    if (findDialog())
+        EndSearchRun();  // the dialog goes with the view
 }
 
 SECEditBuffer* SECEditView::GetEditBuffer() {

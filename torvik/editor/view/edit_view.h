@@ -412,6 +412,7 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void ReplaceAllFromDialog(SECEditFinder& finder);
     bool ReplaceSelectionText(const std::string& text);
     void CloseFindDialog();
+    void EndSearchRun();
     void AvoidDialogRect();
     void GoToFirstBookmark();
     void ClearLineMarks();

@@ -178,6 +178,14 @@ void SECEditView::CloseFindDialog() {
     setFocus();
 }
 
+// The dialog has gone: its run ends.
+void SECEditView::EndSearchRun() {
+    findDialog_ = nullptr;
+    searchActive_ = 0;
+    firstFoundText_.clear();
+    lastFoundText_.clear();
+}
+
 // --- The dialogs' actions ---
 
 bool SECEditView::ReadDialog(SECEditFindData& data) {
@@ -209,10 +217,7 @@ void SECEditView::SaveFindSettings(const SECEditFindData& data) {
 
 void SECEditView::OnFindAction(int action) {
     if (action == SECEditFindDialog::Closing) {
-        findDialog_ = nullptr;
-        searchActive_ = 0;
-        firstFoundText_.clear();
-        lastFoundText_.clear();
+        EndSearchRun();
         return;
     }
     if (!Buffer() || !findDialog_)

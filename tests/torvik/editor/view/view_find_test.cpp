@@ -185,6 +185,19 @@ TEST_F(FindTest, FoundTextIsNotHiddenUnderTheReplaceDialog) {
     }
 }
 
+// A run ends with its dialog, also when the dialog goes with its view.
+TEST_F(FindTest, ClosingTheViewEndsTheRun) {
+    SECEditBuffer& buffer = NewBuffer("abc\r\n");
+    TestView* view = NewView(buffer);
+    Press(Open(*view, true, "b", {}, "x"), Action::FindNext);
+    ASSERT_TRUE(SECEditView::searchActive());
+    delete view;
+    EXPECT_FALSE(SECEditView::searchActive());
+    TestView* other = NewView(buffer);
+    Press(Open(*other, false, "q"), Action::FindNext);
+    EXPECT_EQ(other->messages, std::vector<int>{22586});  // not "Finished searching"
+}
+
 TEST_F(FindTest, BackwardSearchEndRules) {
     struct Row {
         const char* note;
