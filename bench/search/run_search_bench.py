@@ -28,17 +28,8 @@ PATTERNS = ["GOSUB", "[0-9]+ PRINT", "GOTO|GOSUB", "^10"]
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 sys.path.insert(0, os.path.join(ROOT, "bench"))
 from gen_basic import generated_file  # noqa: E402
+from release_build import release_binary  # noqa: E402
 
-
-def build(folder):
-    binary = os.path.join(folder, "bin", "search_compare")
-    if not os.path.exists(binary):
-        subprocess.run(["cmake", "-S", ROOT, "-B", folder, "-G", "Ninja",
-                        "-DCMAKE_BUILD_TYPE=Release", "-DTORVIK_GUI=OFF",
-                        "-DTORVIK_TESTS=OFF", "-DTORVIK_BENCH=ON"],
-                       check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", folder, "--target", "search_compare"], check=True)
-    return binary
 
 
 def engine_rows(binary, path):
@@ -101,7 +92,7 @@ def main():
     args = parser.parse_args()
 
     path = generated_file(args.megabytes, args.seed, os.path.join(args.build, "data"))
-    binary = build(args.build)
+    binary = release_binary(args.build, "search_compare")
     size = os.path.getsize(path)
     rows = engine_rows(binary, path)
     with open(path, "rb") as text:

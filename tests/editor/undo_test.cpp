@@ -214,3 +214,59 @@ TEST_F(BufferTest, RecordUndoCopiesTextAndOrdersTheRange) {
 }
 
 }  // namespace
+
+// The text is unmodified exactly when the list stands where it stood at the
+// last save: undoing past a save makes it modified again, and undoing or
+// redoing back to the save clears the flag.
+TEST_F(BufferTest, ModifiedFollowsTheSavedPlaceInTheList) {
+    TempDir folder;
+    const std::string path = folder.Write("a.bas", "10 END\r\n");
+    SECEditBuffer buffer(&profile);
+    ASSERT_EQ(buffer.LoadFile(path.c_str()), 0);
+    EXPECT_FALSE(buffer.IsModified());
+    buffer.InsertString(At(buffer, 1, 0), "5 REM\r", 1, 1);  // step 1
+    buffer.InsertString(At(buffer, 1, 0), "X", 1, 1);        // step 2
+    ASSERT_EQ(buffer.SaveFile(path.c_str()), 0);
+    EXPECT_FALSE(buffer.IsModified());
+
+    buffer.Undo();
+    EXPECT_TRUE(buffer.IsModified()) << "the text differs from the saved file";
+    buffer.Undo();
+    EXPECT_TRUE(buffer.IsModified()) << "back at the loaded text, but not the saved one";
+    buffer.Redo();
+    buffer.Redo();
+    EXPECT_FALSE(buffer.IsModified());
+
+    // Undo past the save, then a new edit: the saved text can no longer be
+    // reached by undo or redo.
+    buffer.Undo();
+    buffer.InsertString(At(buffer, 1, 0), "Y", 1, 1);
+    buffer.Undo();
+    EXPECT_TRUE(buffer.IsModified());
+    ASSERT_EQ(buffer.Redo(), 1);  // as many steps as at the save, another text
+    EXPECT_EQ(buffer.undoPosition, 2);
+    EXPECT_TRUE(buffer.IsModified());
+}
+
+TEST_F(BufferTest, ModifiedStaysOnOnceTheSavedPlaceWasDropped) {
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "\r\n");
+    buffer.MarkSaved();
+    for (int i = 0; i <= SECEditUndoCapacity; ++i) {
+        buffer.InsertString(At(buffer, 1, 0), "ab", 1, 1);
+    }
+    while (buffer.Undo()) {
+    }
+    EXPECT_TRUE(buffer.IsModified()) << "the oldest edits could not be undone";
+}
+
+TEST_F(BufferTest, LoadingEmptiesTheList) {
+    TempDir folder;
+    const std::string path = folder.Write("a.bas", "10 END\r\n");
+    SECEditBuffer buffer(&profile);
+    buffer.InsertString(At(buffer, 1, 0), "abc", 1, 1);
+    ASSERT_EQ(buffer.LoadFile(path.c_str()), 0);
+    EXPECT_FALSE(buffer.CanUndo());
+    EXPECT_EQ(buffer.Undo(), 0);
+    EXPECT_EQ(Dump(buffer), "10 END\\r\\n");
+}

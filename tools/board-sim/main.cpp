@@ -78,8 +78,7 @@ Arguments parse_arguments(int argc, char** argv) {
         if (option == "--help" || option == "-h")
             usage(argv[0], 0);
         if (option == "--version") {
-            std::printf("board-sim (Torvik) %s
-", TORVIK_VERSION);
+            std::printf("board-sim (Torvik) %s\n", TORVIK_VERSION);
             std::exit(0);
         }
         int values = option == "--hex-every" ? 2 : 1;

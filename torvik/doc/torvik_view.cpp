@@ -2,6 +2,7 @@
 #include "torvik_view.h"
 
 #include "ansi_text.h"
+#include "help_window.h"
 #include "resource_ids.h"
 #include "string_table.h"
 #include "torvik_doc.h"
@@ -57,10 +58,17 @@ void CTorvikView::NotifyViews(int hint, int lineNumber) {
     document_.notifyViews(this, hint, lineNumber);
 }
 
-void CTorvikView::ShowMessage(int id) {
+void CTorvikView::ReportError(int id, const std::string& argument) {
+    if (!interactive())
+        return;
     UserPrompts::current().ask(
-        window(), {AnsiToQString(SECEditFormatMessage(id, std::string())),
+        window(), {AnsiToQString(SECEditFormatMessage(id, argument)),
                    res::loadString(res::kStrAppTitle), QMessageBox::Ok, QMessageBox::Warning});
+}
+
+// The user guide's page on searching.
+void CTorvikView::ShowSearchHelp() {
+    HelpWindow::showGuide(window(), QStringLiteral("search"));
 }
 
 // Files from a file manager are documents to open, not text to insert: the

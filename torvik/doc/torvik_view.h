@@ -24,7 +24,8 @@ class CTorvikView : public SECEditView {
 
     SECEditBuffer* GetEditBuffer() override;
     void NotifyViews(int hint, int lineNumber) override;
-    void ShowMessage(int id) override;
+    void ReportError(int id, const std::string& argument) override;
+    void ShowSearchHelp() override;
 
     CommandTarget* documentTarget() override;
     bool executeCommand(int id) override;

@@ -189,6 +189,9 @@ class SECEditBuffer {
     bool CanUndo() const { return undoPosition != 0; }
     bool CanRedo() const { return undoCount != 0 && undoPosition < undoCount; }
     void ResetUndo();
+    // The text now is the text on disk: modified off, the saved undo
+    // position here (a load or a save).
+    void MarkSaved();
 
     // --- Search (defined with the search code) ---
     int FindText(SECEditPos& start, SECEditPos end, SECEditSearch& request);
@@ -203,6 +206,10 @@ class SECEditBuffer {
     int undoPosition = 0;
     int undoCount = 0;
     uint32_t groupStamp = 0;
+    // The undoPosition at the last load or save; -1 once the entries that
+    // led back to that text were dropped or discarded. The text is unmodified
+    // exactly while undoPosition equals it.
+    int savedUndoPosition = 0;
     int lockHandle = -1;  // read descriptor holding the file's lock, -1 when none
     int lineEndLength = 2;
     char lineEnd[4] = {'\r', '\n', 0, 0};
@@ -288,6 +295,7 @@ class SECEditBuffer {
     void UndoEntry(const SECEditUndoEntry& entry);
     void RedoEntry(const SECEditUndoEntry& entry);
     void DropOldestUndo();
+    void UpdateModifiedFromUndo();
 
     SECEditProfile* profile_;
     SECEditMessageSink* messageSink_ = nullptr;

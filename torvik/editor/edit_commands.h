@@ -1,5 +1,6 @@
 // edit_commands.h - the command ids of the editor view: its movement and
-// selection commands, and the commands of its context menu.
+// selection commands, its editing commands, find and replace, and the
+// commands of its context menu.
 // Plain constants, so the program's menus and the view share one
 // definition.
 #pragma once
@@ -31,11 +32,24 @@ inline constexpr int SelectWordRight = 45022;
 inline constexpr int SelectBottom = 45032;
 inline constexpr int SelectTop = 45033;
 inline constexpr int SelectAll = 45034;
+inline constexpr int Merge = 45012;
+inline constexpr int Backspace = 45023;
+inline constexpr int Tab = 45024;
+inline constexpr int BackTab = 45025;
+inline constexpr int FindNext = 45026;
 inline constexpr int ToggleBookmark = 45027;
-// The framework's clipboard and undo commands.
+inline constexpr int NextBookmark = 45028;
+inline constexpr int PrevBookmark = 45029;
+inline constexpr int ClearBookmarks = 45030;
+// The insert/overwrite toggle; also the status pane that shows "OVR".
+inline constexpr int ToggleInsert = 59140;
+// The framework's clipboard, find and undo commands.
+inline constexpr int Erase = 57632;
 inline constexpr int Copy = 57634;
 inline constexpr int Cut = 57635;
 inline constexpr int Paste = 57637;
+inline constexpr int Find = 57636;
+inline constexpr int Replace = 57641;
 inline constexpr int Undo = 57643;
 inline constexpr int Redo = 57644;
 

@@ -72,6 +72,8 @@ int SECEditBuffer::LoadFile(const char* path) {
     lineArena_.Recycle();
     head = nullptr;
     bookmarkCount = 0;
+    ResetUndo();  // the entries spoke of the lines just freed
+    MarkSaved();
     lineCount = 1;
     pieceArena_ = &lineArena_;
     int result = ReadLines(fd, block.get(), kReadBlockSize);
@@ -236,7 +238,7 @@ int SECEditBuffer::SaveFile(const char* path) {
         flock(lockFd, LOCK_SH | LOCK_NB);
         lockHandle = lockFd;
     }
-    SetModified(0);
+    MarkSaved();
     return 0;
 }
 

@@ -30,6 +30,9 @@ constexpr MessageText kMessages[] = {
     {SECEditMsgLinesWrapped,
      "This file contains lines longer than the %d character maximum.\r\nThe lines will be "
      "wrapped."},
+    {SECEditMsgTooComplex, "The search pattern is too complex for this text."},
+    {SECEditMsgSearchTooLong,
+     "The text to find and the replacement may be at most 16384 characters long."},
 };
 
 // Replaces the first "%s" or "%d" of format by argument.

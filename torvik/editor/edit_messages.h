@@ -22,6 +22,8 @@ enum SECEditMessage : int {
     SECEditHintDeleteLine = 22590,     // "Delete line." (update hint)
     SECEditErrNulls = 22609,           // NUL bytes in a file
     SECEditMsgLinesWrapped = 22610,    // lines wider than the maximum, wrapped
+    SECEditMsgTooComplex = 22611,      // a regular expression gave up on the text
+    SECEditMsgSearchTooLong = 22612,   // a find or replace text over 16384 bytes
 };
 
 // The text of a message number (a printf format where the message takes an

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "edit_buffer.h"
+#include "edit_undo_group.h"
 #include "edit_line_block.h"
 
 // --- Helpers ---
@@ -472,21 +473,29 @@ int SECEditBuffer::InsertColumnText(SECEditPos pos, const char* text, int length
     // shorter rows are filled with spaces.
     const int width = TextEnd(rows);
     const int column = OffsetToColumn(pos.line, pos.offset);
-    SECEditPos start{};
-    SECEditLine* line = pos.line;
+    // First the room for the block: every line padded to the column, and a
+    // line split off after the last line reached. These steps are recorded
+    // (in one group with the block), the block's own entry after them, so
+    // undoing it leaves the lines as they were before the rows went in, and
+    // then the padding and the split are undone exactly.
+    SECEditUndoGroup group(*this);
     int result = 0;
-    for (SECEditLine* row = rows; row && line; row = row->next) {
+    SECEditLine* line = pos.line;
+    for (SECEditLine* row = rows; row && line && !result; row = row->next) {
+        SECEditPos at{line, ColumnToOffset(line, column)};
+        if ((result = PadLine(at, record)) == 0 && !line->next) {
+            result = SplitLine({line, TextEnd(line)}, record);
+        }
+        line = line->next;
+    }
+    SECEditPos start{};
+    line = pos.line;
+    for (SECEditLine* row = rows; row && line && !result; row = row->next) {
         std::string bytes(row->text, std::min(width, TextEnd(row)));
         bytes.resize(width, ' ');
         SECEditPos at{line, ColumnToOffset(line, column)};
-        if ((result = PadLine(at, 0)) != 0 || (result = InsertString(at, bytes.c_str(), 1, 0))) {
-            break;
-        }
-        if (!start.line) {
+        if ((result = InsertString(at, bytes.c_str(), 1, 0)) == 0 && !start.line) {
             start = at;
-        }
-        if (!line->next && (result = SplitLine({line, TextEnd(line)}, 0)) != 0) {
-            break;
         }
         line = line->next;
     }

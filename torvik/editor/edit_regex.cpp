@@ -662,7 +662,7 @@ SECEditRegex::Outcome SECEditRegexMatcher::Run(const char* input, const char** m
                 *matchEnd = input;
                 return SECEditRegex::Outcome::Match;
             case SECEditRegex::NodeLineStart:
-                ok = input == subject_;
+                ok = input == subject_ && !re_.notAtLineStart_;
                 break;
             case SECEditRegex::NodeLineEnd:
                 ok = *input == '\0';

@@ -92,6 +92,9 @@ class SECEditRegex {
     // Work budget of each Execute, in matcher steps; WorkUsed() is what the
     // last Execute spent.
     void SetWorkLimit(int64_t steps) { workLimit_ = steps; }
+    // While set, "^" does not match at the start of the subject (the subject
+    // then begins in the middle of a line, where a search resumes).
+    void SetNotAtLineStart(bool on) { notAtLineStart_ = on; }
     int64_t WorkUsed() const { return workUsed_; }
     Outcome LastOutcome() const { return outcome_; }
 
@@ -168,6 +171,7 @@ class SECEditRegex {
     std::vector<BacktrackEntry> backtrack_;  // kept between runs to save allocations
 
     int64_t workLimit_ = kDefaultWorkLimit;
+    bool notAtLineStart_ = false;
     int64_t workUsed_ = 0;
     Outcome outcome_ = Outcome::NoMatch;
 };

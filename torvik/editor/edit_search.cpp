@@ -276,6 +276,7 @@ int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& re
     const bool forward = (request.searchFlags & SECEditSearchForward) != 0;
     const bool matchCase = (request.searchFlags & SECEditSearchMatchCase) != 0;
     const bool useRegex = (request.searchFlags & SECEditSearchRegex) != 0;
+    const bool resumed = (request.searchFlags & SECEditSearchResumed) != 0;
 
     std::string pattern(request.pattern, strnlen(request.pattern, SECEditSearchMaxPattern));
     if (!matchCase)
@@ -310,6 +311,8 @@ int SECEditBuffer::FindText(SECEditPos& start, SECEditPos end, SECEditSearch& re
         if (forward && line == end.line)
             to = std::clamp(end.offset, from, to);
         const char* bytes = line->text ? line->text + from : "";
+        if (regex)
+            regex->SetNotAtLineStart(resumed && from > 0);
         int found = -1;
         if (matchCase && !regex) {
             found = matcher.SearchPlain(bytes, to - from);

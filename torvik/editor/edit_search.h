@@ -31,6 +31,10 @@
 constexpr uint32_t SECEditSearchMatchCase = 0x04;
 constexpr uint32_t SECEditSearchForward = 0x08;
 constexpr uint32_t SECEditSearchRegex = 0x40;
+// The search resumes after an earlier match (Mark All, Replace All, a
+// rejected candidate): when the start offset lies inside its line, "^" does
+// not match there, only at a line's real start.
+constexpr uint32_t SECEditSearchResumed = 0x1000;
 
 // Longest search string used (longer ones are cut), and the size of the
 // replacement buffer a request points to.

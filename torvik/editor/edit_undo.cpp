@@ -55,6 +55,10 @@ void SECEditBuffer::DropOldestUndo() {
                 SECEditUndoDropCount * sizeof(SECEditUndoEntry));
     undoPosition -= SECEditUndoDropCount;
     undoCount -= SECEditUndoDropCount;
+    if (savedUndoPosition >= 0) {
+        savedUndoPosition -= SECEditUndoDropCount;
+        savedUndoPosition = savedUndoPosition < 0 ? -1 : savedUndoPosition;
+    }
 }
 
 int SECEditBuffer::RecordUndo(const SECEditUndoEntry& entry, const char* text) {
@@ -94,7 +98,11 @@ int SECEditBuffer::RecordUndo(const SECEditUndoEntry& entry, const char* text) {
             std::swap(slot.startOffset, slot.endOffset);
         }
     }
-    // A new edit discards the redo branch.
+    // A new edit discards the redo branch, and with it a saved position
+    // that lay in it.
+    if (savedUndoPosition > undoPosition) {
+        savedUndoPosition = -1;
+    }
     for (int i = undoPosition + 1; i < undoCount; ++i) {
         std::free(undoEntries[i].text);
         undoEntries[i].text = nullptr;
@@ -129,6 +137,18 @@ void SECEditBuffer::ResetUndo() {
     }
     undoPosition = undoCount = 0;
     groupStamp = 0;
+    savedUndoPosition = 0;
+}
+
+void SECEditBuffer::MarkSaved() {
+    savedUndoPosition = undoPosition;
+    SetModified(0);
+}
+
+// After an undo or redo the text equals the saved one exactly when the list
+// stands where it stood at the last load or save.
+void SECEditBuffer::UpdateModifiedFromUndo() {
+    SetModified(undoPosition == savedUndoPosition ? 0 : 1);
 }
 
 // The positions and text an entry is applied with.
@@ -241,6 +261,7 @@ int SECEditBuffer::Undo() {
         const SECEditUndoEntry& taken = undoEntries[--undoPosition];
         UndoEntry(taken);
         if (undoPosition == 0 || !BelongTogether(taken, undoEntries[undoPosition - 1])) {
+            UpdateModifiedFromUndo();
             return 1;
         }
     }
@@ -254,6 +275,7 @@ int SECEditBuffer::Redo() {
         const SECEditUndoEntry& applied = undoEntries[undoPosition++];
         RedoEntry(applied);
         if (undoPosition >= undoCount || !BelongTogether(applied, undoEntries[undoPosition])) {
+            UpdateModifiedFromUndo();
             return 1;
         }
     }

@@ -38,9 +38,9 @@ inline constexpr int EditFindNext = 45026;
 inline constexpr int EditReplace = 57641;
 inline constexpr int EditSelectAll = edit_cmd::SelectAll;
 inline constexpr int ToggleBookmark = edit_cmd::ToggleBookmark;
-inline constexpr int NextBookmark = 45028;
-inline constexpr int PrevBookmark = 45029;
-inline constexpr int ClearBookmarks = 45030;
+inline constexpr int NextBookmark = edit_cmd::NextBookmark;
+inline constexpr int PrevBookmark = edit_cmd::PrevBookmark;
+inline constexpr int ClearBookmarks = edit_cmd::ClearBookmarks;
 
 inline constexpr int ViewToolbar = 59392;
 inline constexpr int ViewStatusBar = 59393;

@@ -52,13 +52,15 @@ HelpWindow::HelpWindow(const QString& startPage, QWidget* owner)
     resize(760, 560);
 }
 
-bool HelpWindow::showGuide(QWidget* owner) {
+bool HelpWindow::showGuide(QWidget* owner, const QString& anchor) {
     const QString start = guidePath();
     if (start.isEmpty())
         return false;
     if (!helpWindow)
         helpWindow = new HelpWindow(start, owner);
     helpWindow->browser()->home();
+    if (!anchor.isEmpty())
+        helpWindow->browser()->scrollToAnchor(anchor);
     helpWindow->show();
     helpWindow->raise();
     helpWindow->activateWindow();

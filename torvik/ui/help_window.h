@@ -13,9 +13,10 @@ class HelpWindow : public QWidget {
     // The guide's start page: beside the installed program, else in the
     // source tree the program was built from; empty when neither exists.
     static QString guidePath();
-    // Shows the one help window (created on first use) at its start page;
-    // false when the guide cannot be found.
-    static bool showGuide(QWidget* owner);
+    // Shows the one help window (created on first use) at its start page,
+    // or at the start page's section with the given anchor; false when the
+    // guide cannot be found.
+    static bool showGuide(QWidget* owner, const QString& anchor = QString());
 
     explicit HelpWindow(const QString& startPage, QWidget* owner = nullptr);
     QTextBrowser* browser() const { return browser_; }

@@ -5,14 +5,12 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <cstdlib>
 #include <unordered_set>
 
-#include "ansi_text.h"
 #include "command_router.h"
 #include "edit_view_commands.h"
 
@@ -50,6 +48,8 @@ SECEditView::~SECEditView() {
     LiveViews().erase(this);
     if (dragSource_ == this)
         dragSource_ = nullptr;
+    if (findDialog())
+        EndSearchRun();  // the dialog goes with the view
 }
 
 SECEditBuffer* SECEditView::GetEditBuffer() {
@@ -174,10 +174,7 @@ void SECEditView::Report(int result) {
 }
 
 void SECEditView::ShowMessage(int id) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                    AnsiToQString(SECEditFormatMessage(id, std::string())), QMessageBox::Ok,
-                    this);
-    box.exec();
+    ReportError(id, std::string());
 }
 
 // --- Focus ---
@@ -239,7 +236,22 @@ const CommandMap<SECEditView>& SECEditView::commandMap() {
             .on(SelectAll, &V::OnSelectAll)
             .on(Copy, &V::OnCopy, &V::OnUpdateCopy)
             .on(Cut, &V::OnCut, &V::OnUpdateCut)
-            .on(Paste, &V::OnPaste, &V::OnUpdatePaste);
+            .on(Paste, &V::OnPaste, &V::OnUpdatePaste)
+            .on(Backspace, &V::OnBackspace)
+            .on(Erase, &V::OnErase)
+            .on(Tab, &V::OnTab)
+            .on(BackTab, &V::OnBackTab)
+            .on(Undo, &V::OnUndo, &V::OnUpdateUndo)
+            .on(Redo, &V::OnRedo, &V::OnUpdateRedo)
+            .on(ToggleInsert, &V::OnToggleInsert, &V::OnUpdateToggleInsert)
+            .on(ToggleBookmark, &V::OnToggleBookmark)
+            .on(NextBookmark, &V::OnNextBookmark, &V::OnUpdateBookmarkMoves)
+            .on(PrevBookmark, &V::OnPrevBookmark, &V::OnUpdateBookmarkMoves)
+            .on(ClearBookmarks, &V::OnClearBookmarks, &V::OnUpdateBookmarkMoves)
+            .on(Merge, &V::OnMerge)
+            .on(Find, &V::OnFind)
+            .on(Replace, &V::OnReplace)
+            .on(FindNext, &V::OnFindNext, &V::OnUpdateFindNext);
         return m;
     }();
     return map;
@@ -275,9 +287,20 @@ void SECEditView::RouteCommand(int id) {
 void SECEditView::keyPressEvent(QKeyEvent* event) {
     const int id = SECEditViewCommandOfKey(event->keyCombination());
     if (!id) {
-        event->ignore();
+        event->setAccepted(TypeKeyText(event));
         return;
     }
     RouteCommand(id);
     event->accept();
+}
+
+bool SECEditView::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
 }

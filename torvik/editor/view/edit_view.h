@@ -28,6 +28,8 @@
 #include <QBrush>
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -40,6 +42,9 @@
 #include "edit_buffer.h"
 
 class CommandRouter;
+class SECEditFinder;
+class SECEditFindDialog;
+struct SECEditFindData;
 class QMimeData;
 class QPainter;
 
@@ -76,8 +81,7 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void OnUpdate(SECEditView* sender, int hint, int lineNumber);
 
     // Shows an engine message (22575-22590). Called only while the view is
-    // interactive. Default: a message box with the exclamation icon and the
-    // engine's text.
+    // interactive. Default: ReportError without an argument.
     virtual void ShowMessage(int id);
 
     // --- Command routing (ViewTarget) ---
@@ -161,6 +165,42 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     // text as stream text (the caret goes to its end).
     int InsertAtCaret(const std::string& text);
 
+    // --- Editing (edit_view_typing.cpp, edit_view_delete.cpp) ---
+    // One typed character (the character message): Escape removes the
+    // selection, Enter starts a new line, printable bytes are inserted or
+    // overwrite; other control bytes are ignored. Nothing on a read-only
+    // document or while the mouse button is held.
+    void OnChar(unsigned char c);
+    // Replaces the selection (if any) by a one-line text at the caret, the
+    // caret after it, as one undo step. 22578 when the line would become
+    // too wide.
+    virtual int ReplaceSelection(const std::string& text);
+    // Splits the caret line at the caret and indents the new line like the
+    // nearest line above with text (when the buffer's autoIndent is on).
+    virtual int InsertNewLine(bool redraw = true, bool record = true);
+    // Inserts a file's lines before the caret line as one undo step (the
+    // Merge command, after the user chose the file).
+    int MergeFile(const std::string& path);
+
+    // --- Find and replace (view_find.cpp) ---
+    // The view's open Find or Replace dialog, or null.
+    SECEditFindDialog* findDialog() const;
+    // Fills a new dialog from the profile and the search default.
+    virtual void InitFindDialog(SECEditFindDialog& dialog);
+    // The selected text when it lies on one line, else the word at the
+    // caret; false when there is neither.
+    virtual bool GetSearchDefault(std::string& text);
+    // Shows a message with its argument (22586 with the search string, ...),
+    // when the view is interactive. Default: a message box with the
+    // exclamation icon and the engine's text.
+    virtual void ReportError(int id, const std::string& argument);
+    // The Help button of the dialogs; nothing here.
+    virtual void ShowSearchHelp() {}
+    // 1 after Find Next (F3) found something.
+    int foundFlag() const { return foundFlag_; }
+    // A dialog of the process has found something in its current run.
+    static int searchActive() { return searchActive_; }
+
     // Clipboard text of a column block starts with this line.
     static constexpr char kColumnBlockMarker[] = "*SECEdit Column Block*";
 
@@ -198,6 +238,8 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    // Tab and Shift+Tab are editing keys here, not focus moves.
+    bool event(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
   private:
@@ -295,6 +337,47 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void OnUpdateCut(CmdUI& ui);
     void OnUpdatePaste(CmdUI& ui);
 
+    // edit_view_typing.cpp
+    int TypeChar(char c);
+    void RepaintAfterTyping(char c, int number);
+    void AutoIndent(bool record);
+    void OnToggleInsert();
+    void OnUpdateToggleInsert(CmdUI& ui);
+    void CutForNewLine();
+    bool TypeKeyText(QKeyEvent* event);
+    static bool PrimaryButtonHeld();
+
+    // edit_view_delete.cpp
+    void OnBackspace();
+    void OnErase();
+    bool DeleteKeySettled();
+    int JoinWithNext(SECEditLine* line);
+
+    // edit_view_tabs.cpp
+    void OnTab();
+    void OnBackTab();
+    int IndentSelection(bool indent);
+    int IndentLine(SECEditLine* line, bool indent);
+
+    // edit_view_undo.cpp
+    void OnUndo();
+    void OnRedo();
+    void OnUpdateUndo(CmdUI& ui);
+    void OnUpdateRedo(CmdUI& ui);
+    void AfterUndoOrRedo(int lineNumber, int column);
+
+    // edit_view_bookmarks.cpp
+    void OnToggleBookmark();
+    void OnNextBookmark();
+    void OnPrevBookmark();
+    void OnClearBookmarks();
+    void VisitBookmark(bool forward);
+    void OnUpdateBookmarkMoves(CmdUI& ui);
+    void GoToBookmark(SECEditLine* line);
+
+    // edit_view_merge.cpp
+    void OnMerge();
+
     // edit_view_mouse.cpp
     void PressAt(QPoint point, Qt::KeyboardModifiers modifiers);
     void TrackMouse(QPoint point);
@@ -310,6 +393,31 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     void ShowDropCaret(QPoint point);
     int DropText(const std::string& text, Cell at, bool move);
     Cell AfterRemovingSelection(Cell at) const;
+
+    // view_find.cpp
+    void OnFind();
+    void OnReplace();
+    void OnFindNext();
+    void OnUpdateFindNext(CmdUI& ui);
+    void OpenFindDialog(bool replace);
+    void PlaceFindDialog(SECEditFindDialog& dialog);
+    void OnFindAction(int action);
+    bool ReadDialog(SECEditFindData& data);
+    void SaveFindSettings(const SECEditFindData& data);
+    void FindFromDialog(SECEditFinder& finder);
+    void NotFoundInDialog(const SECEditFinder& finder);
+    void FoundInDialog(SECEditPos found, int length);
+    void MarkAllFromDialog(SECEditFinder& finder);
+    void ReplaceFromDialog(SECEditFinder& finder);
+    void ReplaceAllFromDialog(SECEditFinder& finder);
+    bool ReplaceSelectionText(const std::string& text);
+    void CloseFindDialog();
+    void EndSearchRun();
+    void AvoidDialogRect();
+    void GoToFirstBookmark();
+    void ClearLineMarks();
+    SECEditPos CaretPosition() const;
+    SECEditPos StartFromSelection(bool forward, bool keepSelection);
 
     // edit_view_scroll.cpp
     void UpdateScrollRange();
@@ -370,6 +478,20 @@ class SECEditView : public QAbstractScrollArea, public ViewTarget {
     // view took its drop (then the source has nothing left to delete).
     static inline SECEditView* dragSource_ = nullptr;
     static inline bool dropTaken_ = false;
+
+    // Find and replace: the open dialog, Find Next's wrap setting, the text
+    // the last dialog search selected (what Replace replaces), and the
+    // Replace dialog's screen rectangle, kept clear of the caret once by
+    // PlaceCaret after a find.
+    QPointer<SECEditFindDialog> findDialog_;
+    int wrapSearch_ = 1;
+    int foundFlag_ = 0;
+    std::string lastFoundText_;
+    QRect dialogRect_;
+    // One run of a dialog, shared by every view: set when the run first
+    // finds something, with the string it searched for.
+    static inline int searchActive_ = 0;
+    static inline std::string firstFoundText_;
 
     CommandRouter* router_ = nullptr;
     CommandRouter* ownRouter_ = nullptr;

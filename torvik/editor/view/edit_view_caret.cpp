@@ -62,6 +62,7 @@ void SECEditView::PlaceCaret() {
     }
     if (caret_.number < top_.number || caret_.number >= top_.number + std::max(visibleRows(), 1))
         top_ = caret_;
+    AvoidDialogRect();
     if (!interactive_)
         return;
     if (top_.number != oldTop || leftColumn_ != oldLeft)

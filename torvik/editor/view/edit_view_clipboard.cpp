@@ -10,14 +10,6 @@
 #include "edit_undo_group.h"
 #include "edit_view.h"
 
-namespace {
-
-bool MouseButtonHeld() {
-    return QApplication::mouseButtons() & Qt::LeftButton;
-}
-
-}  // namespace
-
 void SECEditView::OnCopy() {
     if (hasSelection())
         QApplication::clipboard()->setText(AnsiToQString(SelectionText()));
@@ -53,11 +45,11 @@ void SECEditView::OnPaste() {
 }
 
 void SECEditView::OnUpdateCopy(CmdUI& ui) {
-    ui.enable(hasSelection() && !MouseButtonHeld());
+    ui.enable(hasSelection() && !PrimaryButtonHeld());
 }
 
 void SECEditView::OnUpdateCut(CmdUI& ui) {
-    ui.enable(hasSelection() && !MouseButtonHeld() && Buffer() && !Buffer()->IsReadOnly());
+    ui.enable(hasSelection() && !PrimaryButtonHeld() && Buffer() && !Buffer()->IsReadOnly());
 }
 
 void SECEditView::OnUpdatePaste(CmdUI& ui) {

@@ -11,11 +11,11 @@
 
 struct SECEditViewCommand {
     int id;
-    QList<QKeySequence> keys;
+    QList<QKeySequence> keys;  // empty for a command of the toolbar or menu only
     const char* statusText;  // "prompt\ntooltip"; null where the command has none
 };
 
-// Every command of the view's accelerator table, in id order.
+// Every command of the view's accelerator table.
 const QList<SECEditViewCommand>& SECEditViewCommands();
 
 // The command of a key press (modifiers of the keypad ignored); 0 for none.

@@ -67,7 +67,8 @@ TEST_F(ViewTest, EveryKeyOfTheTableRunsItsCommand) {
         CmdUI ui;
         ui.id = command.id;
         EXPECT_TRUE(view->updateCommand(ui)) << command.id;
-        ASSERT_FALSE(command.keys.isEmpty()) << command.id;
+        if (command.keys.isEmpty())
+            continue;  // a toolbar or menu command only
         EXPECT_EQ(SECEditViewCommandOfKey(command.keys.first()[0]), command.id);
     }
     QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);

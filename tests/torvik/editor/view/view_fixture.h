@@ -37,6 +37,10 @@ class TestView : public SECEditView {
         }
     }
     void ShowMessage(int id) override { messages.push_back(id); }
+    void ReportError(int id, const std::string& argument) override {
+        messages.push_back(id);
+        arguments.push_back(argument);
+    }
     Qt::DropAction ExecDrag(QMimeData* data) override {
         const Qt::DropAction action = onDrag ? onDrag(data) : Qt::IgnoreAction;
         delete data;
@@ -46,6 +50,7 @@ class TestView : public SECEditView {
 
     std::vector<TestView*> peers;
     std::vector<int> messages;
+    std::vector<std::string> arguments;  // of the messages shown by ReportError
     std::function<Qt::DropAction(QMimeData*)> onDrag;
 
   private:
