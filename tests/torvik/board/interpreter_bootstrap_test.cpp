@@ -108,7 +108,11 @@ TEST_F(InterpreterBootstrapTest, AMissingInterpreterImageFailsItsDownload) {
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].text, "Cannot download kboot.hex");
     EXPECT_EQ(prompts.asked[0].caption, "Error");
-    EXPECT_TRUE(terminalText().endsWith("Downloading the DRUVO interpreter. Please wait...  "));
+    // The board's own answers may follow the progress text once the terminal
+    // reads the line again; the download's "OK" never does.
+    const QString text = terminalText();
+    EXPECT_TRUE(text.contains("Downloading the DRUVO interpreter. Please wait...  ")) << text.toStdString();
+    EXPECT_FALSE(text.contains("Type \"help\"")) << text.toStdString();
 }
 
 TEST(InterpreterBootstrapPaths, JoinsTheProgramDirectoryWithOneSeparator) {
