@@ -268,6 +268,7 @@ class SECEditBuffer {
                       int* outLength);
     static SECEditUndoEntry EntryAt(int kind, const SECEditLine* line, int offset);
     void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);
+    int SpreadTabAt(SECEditLine* line, int column, int record);
     // edit_file.cpp
     void ReleaseLock();
     int TakeLineEndType(const char* block, int length);
