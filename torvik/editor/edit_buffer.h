@@ -311,4 +311,7 @@ class SECEditBuffer {
     // landmarksValid_).
     std::vector<SECEditLine*> landmarks_;
     bool landmarksValid_ = false;
+    // Set while InsertText makes several changes to the list: RenumberFrom
+    // then does nothing, and the whole change is numbered once at its end.
+    bool renumberDeferred_ = false;
 };

@@ -416,10 +416,14 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
 int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text,
                                  int record, int* outLength) {
     int result = PadLine(pos, record);
+    // Numbering the lines after the insertion is one walk, done once after
+    // the split and both joins (which use no numbers: they record nothing).
+    renumberDeferred_ = true;
     if (!result) {
         result = SplitLine(pos, 0);
     }
     if (result) {
+        renumberDeferred_ = false;
         FreeLines(chain);
         return result;
     }
@@ -430,7 +434,6 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::
     chain->prev = first;
     chainLast->next = second;
     second->prev = chainLast;
-    RenumberFrom(chain);
 
     SECEditLine* lastNew = chainLast == chain ? first : chainLast;
     const bool lastHasEnd = TextEnd(chainLast) != chainLast->length;
@@ -442,6 +445,8 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::
             result = 0;
         }
     }
+    renumberDeferred_ = false;
+    RenumberFrom(first);
     if (!result) {
         if (record) {
             SECEditPos end = lastHasEnd ? SECEditPos{second, 0} : SECEditPos{lastNew, endOffset};
