@@ -95,9 +95,11 @@ struct Scene {
     void Repaint() { view.viewport()->repaint(); }
 };
 
+// Never destroyed: its view must not outlive the application object, which
+// main destroys before the statics.
 Scene& TheScene() {
-    static Scene scene;
-    return scene;
+    static Scene* scene = new Scene;
+    return *scene;
 }
 
 using Clock = std::chrono::steady_clock;
