@@ -272,6 +272,7 @@ class SECEditBuffer {
     // edit_file.cpp
     void ReleaseLock();
     int TakeLineEndType(const char* block, int length);
+    bool TakeLineEnd(SECEditLine* line, int textEnd);
     int DropLinesRead(int result);
     bool EndsWithLineEnd(const SECEditLine* line) const;
     SECEditLine* LinkRead(SECEditLine* last, SECEditLine* chain);
