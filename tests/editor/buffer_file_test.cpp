@@ -403,6 +403,18 @@ TEST_F(FileTest, InsertFilePutsLinesBeforeThePositionsLine) {
     EXPECT_EQ(buffer.InsertFile(pos, PathOf("missing").c_str(), 0), ENOENT);
 }
 
+// A file with other line ends is inserted with this buffer's, so its lines
+// end where the buffer sees line ends.
+TEST_F(FileTest, InsertFileTakesTheBuffersLineEnds) {
+    for (const char* bytes : {"1\n2\n", "1\n\r2\n\r", "1\r2"}) {
+        SECEditBuffer buffer(&profile);
+        SetText(buffer, "a\r\n");
+        SECEditPos pos = At(buffer, 1, 0);
+        ASSERT_EQ(buffer.InsertFile(pos, Write("part.bas", bytes).c_str(), 1), 0);
+        EXPECT_EQ(Dump(buffer), "1\\r\\n|2\\r\\n|a\\r\\n") << Visible(bytes);
+    }
+}
+
 // Lines read from a file live in the buffer's line arena: deleting them,
 // growing them, moving lines in from an inserted file and loading again must
 // neither free arena memory on its own nor keep using released memory.

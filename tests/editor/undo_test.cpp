@@ -270,3 +270,18 @@ TEST_F(BufferTest, LoadingEmptiesTheList) {
     EXPECT_EQ(buffer.Undo(), 0);
     EXPECT_EQ(Dump(buffer), "10 END\\r\\n");
 }
+
+// A block whose column falls inside a tab: the tab becomes spaces first, so
+// every row goes in at the column and the undo takes out exactly the rows.
+TEST_F(BufferTest, ColumnBlockAcrossATabUndoesExactly) {
+    SECEditBuffer buffer(&profile);
+    buffer.SetTabSize(4);
+    SetText(buffer, "ab\r\n\tc\r\nxyz");
+    const std::string before = Dump(buffer);
+    ASSERT_EQ(buffer.InsertColumnText(At(buffer, 1, 2), "12\r\n34\r\n56", 10, 1), 0);
+    EXPECT_EQ(Dump(buffer), "ab12\\r\\n|  34  c\\r\\n|xy56z\\r\\n|");
+    ASSERT_EQ(buffer.Undo(), 1);
+    EXPECT_EQ(Dump(buffer), before);
+    ASSERT_EQ(buffer.Redo(), 1);
+    EXPECT_EQ(Dump(buffer), "ab12\\r\\n|  34  c\\r\\n|xy56z\\r\\n|");
+}

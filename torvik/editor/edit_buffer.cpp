@@ -269,7 +269,7 @@ int SECEditBuffer::Renumber(SECEditLine* line) {
 // number (which is assumed valid). The last number is the line count, so
 // every primitive that adds or removes lines keeps the count current.
 void SECEditBuffer::RenumberFrom(SECEditLine* line) {
-    if (!line) {
+    if (!line || renumberDeferred_) {
         return;
     }
     int number = line->prev ? line->prev->number : 0;

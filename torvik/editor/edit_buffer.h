@@ -268,9 +268,11 @@ class SECEditBuffer {
                       int* outLength);
     static SECEditUndoEntry EntryAt(int kind, const SECEditLine* line, int offset);
     void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);
+    int SpreadTabAt(SECEditLine* line, int column, int record);
     // edit_file.cpp
     void ReleaseLock();
     int TakeLineEndType(const char* block, int length);
+    bool TakeLineEnd(SECEditLine* line, int textEnd);
     int DropLinesRead(int result);
     bool EndsWithLineEnd(const SECEditLine* line) const;
     SECEditLine* LinkRead(SECEditLine* last, SECEditLine* chain);
@@ -310,4 +312,7 @@ class SECEditBuffer {
     // landmarksValid_).
     std::vector<SECEditLine*> landmarks_;
     bool landmarksValid_ = false;
+    // Set while InsertText makes several changes to the list: RenumberFrom
+    // then does nothing, and the whole change is numbered once at its end.
+    bool renumberDeferred_ = false;
 };

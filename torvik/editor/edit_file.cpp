@@ -335,9 +335,21 @@ int SECEditBuffer::WriteLines(int fd) {
 
 // --- Inserting a file ---
 
-// Inserts the lines of a file in front of the position's line. The file's
-// last line gets a line end when it has none, so it is not fused with the
-// line it is inserted before; an empty file inserts nothing.
+// Inserts the lines of a file in front of the position's line. Their line
+// ends become this buffer's (a file with other line ends would leave lines
+// whose end the buffer does not see as one), and the file's last line gets
+// one when it has none, so it is not fused with the line it is inserted
+// before; an empty file inserts nothing.
+// Replaces whatever follows textEnd in a line by this buffer's line end.
+bool SECEditBuffer::TakeLineEnd(SECEditLine* line, int textEnd) {
+    if (!GrowLine(line, textEnd + lineEndLength + 1)) {
+        return false;
+    }
+    std::memcpy(line->text + textEnd, lineEnd, lineEndLength + 1);
+    line->length = textEnd + lineEndLength;
+    return true;
+}
+
 int SECEditBuffer::InsertFile(SECEditPos& pos, const char* path, int record) {
     if (readOnly) {
         return SECEditErrReadOnly;
@@ -352,12 +364,11 @@ int SECEditBuffer::InsertFile(SECEditPos& pos, const char* path, int record) {
         return 0;
     }
     SECEditLine* last = LastLine(first);
-    if (file.TextEnd(last) == last->length) {
-        if (!GrowLine(last, last->length + file.lineEndLength + 1)) {
+    for (SECEditLine* line = first; line; line = line->next) {
+        const int textEnd = file.TextEnd(line);
+        if ((textEnd != line->length || line == last) && !TakeLineEnd(line, textEnd)) {
             return SECEditErrOutOfMemory;
         }
-        std::memcpy(last->text + last->length, file.lineEnd, file.lineEndLength + 1);
-        last->length += file.lineEndLength;
     }
     file.head = nullptr;
     lineArena_.Adopt(file.lineArena_);

@@ -416,10 +416,14 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
 int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text,
                                  int record, int* outLength) {
     int result = PadLine(pos, record);
+    // Numbering the lines after the insertion is one walk, done once after
+    // the split and both joins (which use no numbers: they record nothing).
+    renumberDeferred_ = true;
     if (!result) {
         result = SplitLine(pos, 0);
     }
     if (result) {
+        renumberDeferred_ = false;
         FreeLines(chain);
         return result;
     }
@@ -430,7 +434,6 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::
     chain->prev = first;
     chainLast->next = second;
     second->prev = chainLast;
-    RenumberFrom(chain);
 
     SECEditLine* lastNew = chainLast == chain ? first : chainLast;
     const bool lastHasEnd = TextEnd(chainLast) != chainLast->length;
@@ -442,6 +445,8 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::
             result = 0;
         }
     }
+    renumberDeferred_ = false;
+    RenumberFrom(first);
     if (!result) {
         if (record) {
             SECEditPos end = lastHasEnd ? SECEditPos{second, 0} : SECEditPos{lastNew, endOffset};
@@ -453,6 +458,19 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::
     }
     SetModified(1);
     return result;
+}
+
+// A tab whose cell covers column without starting there becomes as many
+// spaces as it is wide, so that bytes can go in exactly at column.
+int SECEditBuffer::SpreadTabAt(SECEditLine* line, int column, int record) {
+    const int offset = ColumnToOffset(line, column);
+    if (!line->text || offset >= TextEnd(line) || line->text[offset] != '\t' ||
+        OffsetToColumn(line, offset) == column) {
+        return 0;
+    }
+    const int width = OffsetToColumn(line, offset + 1) - OffsetToColumn(line, offset);
+    const int result = DeleteChar({line, offset}, record);
+    return result ? result : InsertString({line, offset}, std::string(width, ' ').c_str(), 1, record);
 }
 
 int SECEditBuffer::InsertColumnText(SECEditPos pos, const char* text, int length, int record) {
@@ -473,8 +491,9 @@ int SECEditBuffer::InsertColumnText(SECEditPos pos, const char* text, int length
     // shorter rows are filled with spaces.
     const int width = TextEnd(rows);
     const int column = OffsetToColumn(pos.line, pos.offset);
-    // First the room for the block: every line padded to the column, and a
-    // line split off after the last line reached. These steps are recorded
+    // First the room for the block: every line padded to the column (a tab
+    // across the column turned into spaces, so every row starts exactly
+    // there), and a line split off after the last line reached. These steps are recorded
     // (in one group with the block), the block's own entry after them, so
     // undoing it leaves the lines as they were before the rows went in, and
     // then the padding and the split are undone exactly.
@@ -482,8 +501,9 @@ int SECEditBuffer::InsertColumnText(SECEditPos pos, const char* text, int length
     int result = 0;
     SECEditLine* line = pos.line;
     for (SECEditLine* row = rows; row && line && !result; row = row->next) {
+        result = SpreadTabAt(line, column, record);
         SECEditPos at{line, ColumnToOffset(line, column)};
-        if ((result = PadLine(at, record)) == 0 && !line->next) {
+        if (!result && (result = PadLine(at, record)) == 0 && !line->next) {
             result = SplitLine({line, TextEnd(line)}, record);
         }
         line = line->next;

@@ -6,6 +6,13 @@
 // - TypeAtMiddle: a character inserted at line 500,000 and its row
 //   repainted (median and p99 as counters; the character is removed again
 //   outside the timing);
+// - TypedKey, EnterKey: the view's own typing of a character and of Enter
+//   at line 500,000 (undo, auto-indent, notification) and the repaint they
+//   cause (median and p99 as counters; each undone outside the timing);
+// - Paste10MB, UndoPaste10MB: a 10 MB multi-line text inserted at line
+//   500,000 through the view, and its Undo, beside LoadFile10MB, the
+//   engine's own load of the same bytes;
+// - UndoRedoChar: Undo and then Redo of a one-character step;
 // - CtrlEnd, PageDown, ScrollJump: the command (or a drag of the vertical
 //   thumb to the middle) and the repaint it causes; and once, before them,
 //   the first Ctrl+End after loading, which builds the line index.
@@ -88,9 +95,11 @@ struct Scene {
     void Repaint() { view.viewport()->repaint(); }
 };
 
+// Never destroyed: its view must not outlive the application object, which
+// main destroys before the statics.
 Scene& TheScene() {
-    static Scene scene;
-    return scene;
+    static Scene* scene = new Scene;
+    return *scene;
 }
 
 using Clock = std::chrono::steady_clock;
@@ -106,6 +115,13 @@ void BM_FullRepaint(benchmark::State& state) {
         scene.Repaint();
 }
 BENCHMARK(BM_FullRepaint)->Unit(benchmark::kMicrosecond);
+
+// Median and p99 of the samples, as counters.
+void ReportSpread(benchmark::State& state, std::vector<double>& samples) {
+    std::sort(samples.begin(), samples.end());
+    state.counters["median_us"] = samples[samples.size() / 2] * 1e6;
+    state.counters["p99_us"] = samples[samples.size() * 99 / 100] * 1e6;
+}
 
 void BM_TypeAtMiddle(benchmark::State& state) {
     Scene& scene = TheScene();
@@ -126,11 +142,108 @@ void BM_TypeAtMiddle(benchmark::State& state) {
         samples.push_back(elapsed);
         buffer.DeleteChar({line, 3}, 0);
     }
-    std::sort(samples.begin(), samples.end());
-    state.counters["median_us"] = samples[samples.size() / 2] * 1e6;
-    state.counters["p99_us"] = samples[samples.size() * 99 / 100] * 1e6;
+    ReportSpread(state, samples);
 }
 BENCHMARK(BM_TypeAtMiddle)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A key typed through the view at line 500,000, painted; undone untimed.
+void TimeTyping(benchmark::State& state, unsigned char key) {
+    Scene& scene = TheScene();
+    std::vector<double> samples;
+    for (auto _ : state) {
+        scene.view.GoTo(kLines / 2, 3);
+        scene.Repaint();
+        const Clock::time_point start = Clock::now();
+        scene.view.OnChar(key);
+        QApplication::processEvents();  // the repaint of the rows it dirtied
+        const double elapsed = Seconds(start);
+        state.SetIterationTime(elapsed);
+        samples.push_back(elapsed);
+        scene.view.executeCommand(edit_cmd::Undo);
+    }
+    ReportSpread(state, samples);
+}
+
+void BM_TypedKey(benchmark::State& state) {
+    TimeTyping(state, 'x');
+}
+BENCHMARK(BM_TypedKey)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+void BM_EnterKey(benchmark::State& state) {
+    TimeTyping(state, '\r');
+}
+BENCHMARK(BM_EnterKey)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1000);
+
+// The first 10 MB of whole lines of the generated file.
+const std::string& TenMegabytes() {
+    static const std::string text = [] {
+        std::ifstream in(GeneratedFile(), std::ios::binary);
+        std::string bytes(10 << 20, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        bytes.resize(bytes.rfind('\n') + 1);
+        return bytes;
+    }();
+    return text;
+}
+
+void BM_LoadFile10MB(benchmark::State& state) {
+    const std::string path = "/tmp/torvik-bench/basic_10mb.bas";
+    std::ofstream(path, std::ios::binary) << TenMegabytes();
+    SECEditMemoryProfile profile;
+    for (auto _ : state) {
+        SECEditBuffer buffer(&profile);
+        ConfigureBasicBuffer(profile, buffer, TORVIK_SOURCE_DIR "/data/bas.kwd");
+        const Clock::time_point start = Clock::now();
+        if (buffer.LoadFile(path.c_str()) != 0)
+            state.SkipWithError("load failed");
+        state.SetIterationTime(Seconds(start));
+    }
+}
+BENCHMARK(BM_LoadFile10MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Paste and its Undo, each timed with its repaint; the other untimed.
+void TimePaste(benchmark::State& state, bool timeUndo) {
+    Scene& scene = TheScene();
+    const std::string& text = TenMegabytes();
+    for (auto _ : state) {
+        scene.view.GoTo(kLines / 2, 3);
+        scene.Repaint();
+        Clock::time_point start = Clock::now();
+        scene.view.InsertAtCaret(text);
+        scene.Repaint();
+        if (!timeUndo)
+            state.SetIterationTime(Seconds(start));
+        start = Clock::now();
+        scene.view.executeCommand(edit_cmd::Undo);
+        scene.Repaint();
+        if (timeUndo)
+            state.SetIterationTime(Seconds(start));
+        if (scene.buffer.lineCount != kLines)
+            state.SkipWithError("the undo did not restore the lines");
+    }
+}
+
+void BM_Paste10MB(benchmark::State& state) {
+    TimePaste(state, false);
+}
+BENCHMARK(BM_Paste10MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_UndoPaste10MB(benchmark::State& state) {
+    TimePaste(state, true);
+}
+BENCHMARK(BM_UndoPaste10MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_UndoRedoChar(benchmark::State& state) {
+    Scene& scene = TheScene();
+    scene.view.GoTo(kLines / 2, 3);
+    scene.view.OnChar('x');
+    for (auto _ : state) {
+        scene.view.executeCommand(edit_cmd::Undo);
+        scene.view.executeCommand(edit_cmd::Redo);
+    }
+    scene.view.executeCommand(edit_cmd::Undo);
+}
+BENCHMARK(BM_UndoRedoChar)->Unit(benchmark::kMicrosecond);
 
 // A command from a starting place set up outside the timing.
 void TimeCommand(benchmark::State& state, int startLine, int command) {

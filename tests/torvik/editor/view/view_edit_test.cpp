@@ -263,5 +263,38 @@ TEST_F(ViewTest, ReadOnlyDocumentCutCopiesAndNothingEdits) {
     EXPECT_FALSE(buffer.CanUndo());
 }
 
+// ReplaceSelection, a paste of several lines and Merge: each one undo step,
+// the caret after the new text (Merge: on its first line).
+TEST_F(ViewTest, ReplacePasteAndMergeUndoInOneStepEach) {
+    SECEditBuffer& buffer = NewBuffer("10 PRINT A\r\n20 END\r\n");
+    TestView* view = NewView(buffer);
+    view->GoTo(1, 9);
+    view->executeCommand(SelectRight);
+    ASSERT_EQ(view->ReplaceSelection("B+C"), 0);
+    EXPECT_EQ(Dump(buffer), "10 PRINT B+C\\r\\n|20 END\\r\\n");
+    EXPECT_EQ(view->caretColumn(), 12);
+    EXPECT_EQ(view->ReplaceSelection(std::string(SECEditMaxLineLength, 'x')),
+              SECEditErrLineTooLong);
+
+    QApplication::clipboard()->setText("1\r\n2\r\n3");
+    view->executeCommand(Paste);
+    EXPECT_EQ(Dump(buffer), "10 PRINT B+C1\\r\\n|2\\r\\n|3\\r\\n|20 END\\r\\n");
+    EXPECT_EQ(view->caretNumber(), 3);
+    EXPECT_EQ(view->caretColumn(), 1);
+    view->executeCommand(Undo);
+    EXPECT_EQ(Dump(buffer), "10 PRINT B+C\\r\\n|20 END\\r\\n");
+
+    const std::string path = folder.Write("part.bas", "5 REM\n");
+    view->GoTo(2, 3);
+    ASSERT_EQ(view->MergeFile(path), 0);
+    EXPECT_EQ(Dump(buffer), "10 PRINT B+C\\r\\n|5 REM\\r\\n|20 END\\r\\n");
+    EXPECT_EQ(view->caretNumber(), 2);
+    view->executeCommand(Undo);
+    EXPECT_EQ(Dump(buffer), "10 PRINT B+C\\r\\n|20 END\\r\\n");
+    view->executeCommand(Undo);
+    EXPECT_EQ(Dump(buffer), "10 PRINT A\\r\\n|20 END\\r\\n");
+    EXPECT_TRUE(view->messages.empty());
+}
+
 }  // namespace
 }  // namespace view_test

@@ -99,10 +99,14 @@ struct Model {
     }
 };
 
-TEST_F(ViewTest, RandomEditsUndoAndRedoExactly) {
+// With keepTabs on, padding and Tab make tabs, which column blocks then
+// cross.
+class UndoModelTest : public ViewTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(UndoModelTest, RandomEditsUndoAndRedoExactly) {
     const std::string original = "10 FOR I=1 TO 3\r\n  20 PRINT I\r\n\r\n\t30 NEXT\r\n40 END\r\n";
     SECEditBuffer& buffer = NewBuffer(original);
-    buffer.keepTabs = 0;
+    buffer.keepTabs = GetParam();
     TestView* view = NewView(buffer, 60, 8);
     Model model{*view, buffer, std::mt19937(20261212)};
     std::string saved = original;
@@ -141,6 +145,8 @@ TEST_F(ViewTest, RandomEditsUndoAndRedoExactly) {
     for (int id : view->messages)
         EXPECT_TRUE(id == SECEditErrLineTooLong || id == SECEditErrNoText) << id;
 }
+
+INSTANTIATE_TEST_SUITE_P(KeepTabs, UndoModelTest, ::testing::Values(0, 1));
 
 }  // namespace
 }  // namespace view_test
