@@ -472,7 +472,10 @@ static int findBands(const XImage* image, const unsigned char* mask, Band* bands
             left = x < left ? x : left;
             right = x;
         }
-        if (ink < 2) {
+        /* A row whose ink stays within a narrow strip is a gap between
+         * lines too: a patterned margin beside the text (a checkerboard
+         * gutter) leaves ink in every row of the region. */
+        if (ink < 2 || right - left < kMinBandSpan) {
             open = 0;
             continue;
         }
