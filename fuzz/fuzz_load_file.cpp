@@ -1,0 +1,97 @@
+// Fuzz target of the file loader: the input's first byte picks a tiny block
+// size, the rest is the file. LoadFile must never crash; a file it accepts,
+// saved again (lines as held, so with the file's own line ends) and loaded
+// once more, gives the same lines and the same line-end type. The same bytes
+// read in tiny blocks must give those lines too whenever the first tiny
+// block shows the same line-end type (a boundary is read across, never
+// into a line).
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "edit_buffer.h"
+
+namespace {
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+// A private folder in shared memory for the file and its saved copy.
+const std::string& Folder() {
+    static const std::string folder = [] {
+        char name[] = "/dev/shm/fuzz_load_file.XXXXXX";
+        Require(mkdtemp(name) != nullptr);
+        return std::string(name);
+    }();
+    return folder;
+}
+
+void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Require(fd >= 0);
+    Require(write(fd, data, size) == static_cast<ssize_t>(size));
+    close(fd);
+}
+
+std::vector<std::string> Lines(const SECEditBuffer& buffer) {
+    std::vector<std::string> lines;
+    for (const SECEditLine* line = buffer.head; line; line = line->next)
+        lines.emplace_back(line->text, line->length);
+    return lines;
+}
+
+// The lines of the file read in blocks of blockSize, or nothing when the
+// read refused the file.
+bool ReadInBlocks(SECEditProfile& profile, const std::string& path, int blockSize,
+                  std::vector<std::string>& lines, int& lineEndType) {
+    SECEditBuffer buffer(&profile);
+    buffer.FreeLines(buffer.head);
+    buffer.head = nullptr;
+    std::vector<char> block(blockSize + 1);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    Require(fd >= 0);
+    const int result = buffer.ReadLines(fd, block.data(), blockSize);
+    close(fd);
+    if (!buffer.head)
+        buffer.head = buffer.NewLine(32);
+    lines = Lines(buffer);
+    lineEndType = buffer.lineEndType;
+    return result == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const int tinyBlock = 1 + data[0] % 32;
+    const std::string path = Folder() + "/file";
+    const std::string saved = Folder() + "/saved";
+    WriteFile(path, data + 1, size - 1);
+
+    SECEditMemoryProfile profile;
+    SECEditBuffer buffer(&profile);
+    if (buffer.LoadFile(path.c_str()) != 0)
+        return 0;
+    const std::vector<std::string> lines = Lines(buffer);
+    Require(buffer.lineCount == static_cast<int>(lines.size()));
+
+    Require(buffer.SaveFile(saved.c_str()) == 0);
+    SECEditBuffer again(&profile);
+    Require(again.LoadFile(saved.c_str()) == 0);
+    Require(Lines(again) == lines);
+    Require(again.lineEndType == buffer.lineEndType);
+
+    std::vector<std::string> tiny;
+    int tinyType = 0;
+    if (ReadInBlocks(profile, path, tinyBlock, tiny, tinyType) && tinyType == buffer.lineEndType)
+        Require(tiny == lines);
+    return 0;
+}
