@@ -1,0 +1,134 @@
+// Fuzz target of the INI reader and the keyword file: the input's first byte
+// picks matching with or without case, the rest is a bas.kwd. The INI reader
+// must list each key of a section once and find its value again, reading
+// the file must give what parsing the same text gives, and every keyword the
+// buffer loaded into its table (or looks up in the file, for long ones) must
+// be found again by FindKeyword in a line holding only that keyword.
+//
+// Known gap left out of the check: a keyword of kTableWordLimit bytes or
+// more is looked up in the file, and without case the word is upper-cased
+// with the ANSI table while the INI reader folds only ASCII letters, so such
+// a keyword holding a letter above 127 (say 0xFF) is never found.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "edit_buffer.h"
+#include "ini_file.h"
+
+namespace {
+
+constexpr char kMissing[] = "\x01missing";
+constexpr size_t kKeyListBytes = 39321;  // the keyword list's room, its NUL included
+constexpr size_t kStoredKeyLimit = 24;   // longer keys are kept out of the table
+constexpr size_t kTableWordLimit = 23;   // words this long are looked up in the file
+constexpr size_t kMaxWordCopy = 259;     // the longest word compared whole
+constexpr int kTableKeys = SECEditKeywordSlots - 1;
+
+void Require(bool condition) {
+    if (!condition)
+        std::abort();
+}
+
+const std::string& KeywordPath() {
+    static const std::string path = [] {
+        char name[] = "/dev/shm/fuzz_keyword_file.XXXXXX";
+        Require(mkdtemp(name) != nullptr);
+        return std::string(name) + "/bas.kwd";
+    }();
+    return path;
+}
+
+void WriteFile(const std::string& path, std::string_view text) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    Require(fd >= 0);
+    Require(write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()));
+    close(fd);
+}
+
+std::string Lower(const std::string& text) {
+    std::string out = text;
+    for (char& c : out)
+        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return out;
+}
+
+void CheckSection(const IniFile& parsed, const IniFile& loaded, std::string_view section) {
+    Require(parsed.Keys(section) == loaded.Keys(section));
+    std::set<std::string> seen;
+    for (const std::string& key : parsed.Keys(section)) {
+        Require(!key.empty());
+        Require(seen.insert(Lower(key)).second);
+        Require(parsed.HasSection(section));
+        const std::string value = parsed.Value(section, key, kMissing);
+        Require(value != kMissing);
+        Require(loaded.Value(section, key, kMissing) == value);
+    }
+}
+
+bool FindableAlone(const SECEditBuffer& buffer, const std::string& key) {
+    const bool foldedByIni = !buffer.caseSensitive && key.size() >= kTableWordLimit;
+    for (char c : key) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((c != '_' && !buffer.IsWordChar(byte)) || (foldedByIni && byte > 127))
+            return false;
+    }
+    return key.size() >= 2 && key.size() <= kMaxWordCopy;
+}
+
+// The keys LoadKeywords puts in the table or leaves to the file: those that
+// fit the key list, of which the short ones only while the table has room.
+void CheckKeywords(SECEditBuffer& buffer, const IniFile& ini) {
+    if (!buffer.keywordTable)
+        return;
+    size_t listBytes = 1;
+    int stored = 0;
+    for (const std::string& key : ini.Keys(buffer.keywordSection)) {
+        listBytes += key.size() + 1;
+        if (listBytes > kKeyListBytes)
+            break;
+        const bool shortKey = key.size() < kStoredKeyLimit;
+        const bool held = !shortKey || stored < kTableKeys;
+        stored += shortKey && stored < kTableKeys;
+        if (!held || !FindableAlone(buffer, key))
+            continue;
+        const char* cursor = key.c_str();
+        int start = -1;
+        int end = -1;
+        Require(buffer.FindKeyword(&cursor, &start, &end) == 1);
+        Require(start == 0 && end == static_cast<int>(key.size()) && cursor == key.c_str());
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0)
+        return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    WriteFile(KeywordPath(), text);
+
+    IniFile parsed;
+    parsed.Parse(text);
+    IniFile loaded;
+    Require(loaded.Load(KeywordPath()));
+    CheckSection(parsed, loaded, "Keywords");
+    CheckSection(parsed, loaded, "bas");
+    CheckSection(parsed, loaded, "Colors");
+
+    SECEditMemoryProfile profile;
+    profile.WriteProfileString("Lang", "Keywords", KeywordPath());
+    profile.WriteProfileInt("Lang", "Chroma", 1);
+    profile.WriteProfileInt("Lang", "Case", data[0] & 1);
+    SECEditBuffer buffer(&profile);
+    buffer.profileSection = "Lang";
+    buffer.LoadSettings();
+    CheckKeywords(buffer, parsed);
+    return 0;
+}
