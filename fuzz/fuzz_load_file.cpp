@@ -5,6 +5,10 @@
 // read in tiny blocks must give those lines too whenever the first tiny
 // block shows the same line-end type (a boundary is read across, never
 // into a line).
+//
+// The one change a save and load makes: an end-of-file mark (0x1A) is
+// dropped at the end of a file on every load, so a file that ended in two
+// marks keeps one after the first load and loses it on the next.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -17,6 +21,8 @@
 #include "edit_buffer.h"
 
 namespace {
+
+constexpr char kEndOfFileMark = 0x1A;
 
 void Require(bool condition) {
     if (!condition)
@@ -38,6 +44,13 @@ void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
     Require(fd >= 0);
     Require(write(fd, data, size) == static_cast<ssize_t>(size));
     close(fd);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines)
+        text += line;
+    return text;
 }
 
 std::vector<std::string> Lines(const SECEditBuffer& buffer) {
@@ -86,7 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(buffer.SaveFile(saved.c_str()) == 0);
     SECEditBuffer again(&profile);
     Require(again.LoadFile(saved.c_str()) == 0);
-    Require(Lines(again) == lines);
+    std::string text = Joined(lines);
+    if (!text.empty() && text.back() == kEndOfFileMark) {
+        text.pop_back();
+        Require(Joined(Lines(again)) == text);
+    } else {
+        Require(Lines(again) == lines);
+    }
     Require(again.lineEndType == buffer.lineEndType);
 
     std::vector<std::string> tiny;
