@@ -9,8 +9,6 @@
 // more is looked up in the file, and without case the word is upper-cased
 // with the ANSI table while the INI reader folds only ASCII letters, so such
 // a keyword holding a letter above 127 (say 0xFF) is never found.
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +18,7 @@
 #include <string_view>
 
 #include "edit_buffer.h"
+#include "fuzz_files.h"
 #include "ini_file.h"
 
 namespace {
@@ -34,22 +33,6 @@ constexpr int kTableKeys = SECEditKeywordSlots - 1;
 void Require(bool condition) {
     if (!condition)
         std::abort();
-}
-
-const std::string& KeywordPath() {
-    static const std::string path = [] {
-        char name[] = "/dev/shm/fuzz_keyword_file.XXXXXX";
-        Require(mkdtemp(name) != nullptr);
-        return std::string(name) + "/bas.kwd";
-    }();
-    return path;
-}
-
-void WriteFile(const std::string& path, std::string_view text) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    Require(fd >= 0);
-    Require(write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()));
-    close(fd);
 }
 
 std::string Lower(const std::string& text) {
@@ -112,18 +95,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    WriteFile(KeywordPath(), text);
+    const std::string path = fuzz_files::Folder("fuzz_keyword_file") + "/bas.kwd";
+    fuzz_files::WriteFile(path, text);
 
     IniFile parsed;
     parsed.Parse(text);
     IniFile loaded;
-    Require(loaded.Load(KeywordPath()));
+    Require(loaded.Load(path));
     CheckSection(parsed, loaded, "Keywords");
     CheckSection(parsed, loaded, "bas");
     CheckSection(parsed, loaded, "Colors");
 
     SECEditMemoryProfile profile;
-    profile.WriteProfileString("Lang", "Keywords", KeywordPath());
+    profile.WriteProfileString("Lang", "Keywords", path);
     profile.WriteProfileInt("Lang", "Chroma", 1);
     profile.WriteProfileInt("Lang", "Case", data[0] & 1);
     SECEditBuffer buffer(&profile);

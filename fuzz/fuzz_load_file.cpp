@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "edit_buffer.h"
+#include "fuzz_files.h"
 
 namespace {
 
@@ -27,23 +28,6 @@ constexpr char kEndOfFileMark = 0x1A;
 void Require(bool condition) {
     if (!condition)
         std::abort();
-}
-
-// A private folder in shared memory for the file and its saved copy.
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char name[] = "/dev/shm/fuzz_load_file.XXXXXX";
-        Require(mkdtemp(name) != nullptr);
-        return std::string(name);
-    }();
-    return folder;
-}
-
-void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    Require(fd >= 0);
-    Require(write(fd, data, size) == static_cast<ssize_t>(size));
-    close(fd);
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -60,11 +44,22 @@ std::vector<std::string> Lines(const SECEditBuffer& buffer) {
     return lines;
 }
 
+// A buffer kept from input to input (making one costs more than a run),
+// set back to the line-end type of a new buffer: a load of an empty file
+// keeps the type it finds.
+SECEditBuffer& Reused(int which) {
+    static SECEditMemoryProfile profile;
+    static SECEditBuffer* buffers[] = {new SECEditBuffer(&profile), new SECEditBuffer(&profile),
+                                       new SECEditBuffer(&profile)};
+    buffers[which]->SetLineEndType(SECEditLineEndCrLf);
+    return *buffers[which];
+}
+
 // The lines of the file read in blocks of blockSize, or nothing when the
 // read refused the file.
-bool ReadInBlocks(SECEditProfile& profile, const std::string& path, int blockSize,
-                  std::vector<std::string>& lines, int& lineEndType) {
-    SECEditBuffer buffer(&profile);
+bool ReadInBlocks(const std::string& path, int blockSize, std::vector<std::string>& lines,
+                  int& lineEndType) {
+    SECEditBuffer& buffer = Reused(2);
     buffer.FreeLines(buffer.head);
     buffer.head = nullptr;
     std::vector<char> block(blockSize + 1);
@@ -85,19 +80,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0)
         return 0;
     const int tinyBlock = 1 + data[0] % 32;
-    const std::string path = Folder() + "/file";
-    const std::string saved = Folder() + "/saved";
-    WriteFile(path, data + 1, size - 1);
+    const std::string& folder = fuzz_files::Folder("fuzz_load_file");
+    const std::string path = folder + "/file";
+    const std::string saved = folder + "/saved";
+    fuzz_files::WriteFile(path, {reinterpret_cast<const char*>(data) + 1, size - 1});
 
-    SECEditMemoryProfile profile;
-    SECEditBuffer buffer(&profile);
+    SECEditBuffer& buffer = Reused(0);
     if (buffer.LoadFile(path.c_str()) != 0)
         return 0;
     const std::vector<std::string> lines = Lines(buffer);
     Require(buffer.lineCount == static_cast<int>(lines.size()));
 
     Require(buffer.SaveFile(saved.c_str()) == 0);
-    SECEditBuffer again(&profile);
+    SECEditBuffer& again = Reused(1);
     Require(again.LoadFile(saved.c_str()) == 0);
     std::string text = Joined(lines);
     if (!text.empty() && text.back() == kEndOfFileMark) {
@@ -110,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<std::string> tiny;
     int tinyType = 0;
-    if (ReadInBlocks(profile, path, tinyBlock, tiny, tinyType) && tinyType == buffer.lineEndType)
+    if (ReadInBlocks(path, tinyBlock, tiny, tinyType) && tinyType == buffer.lineEndType)
         Require(tiny == lines);
     return 0;
 }
