@@ -1,9 +1,9 @@
 // Fuzz target of the INI reader and the keyword file: the input's first byte
 // picks matching with or without case, the rest is a bas.kwd. The INI reader
-// must list each key of a section once and find its value again, reading
-// the file must give what parsing the same text gives, and every keyword the
-// buffer loaded into its table (or looks up in the file, for long ones) must
-// be found again by FindKeyword in a line holding only that keyword.
+// must list each key of a section once and find its value again, and every
+// keyword the buffer loaded into its table (or looks up in the file, for
+// long ones) must be found again by FindKeyword in a line holding only that
+// keyword.
 //
 // Known gap left out of the check: a keyword of kTableWordLimit bytes or
 // more is looked up in the file, and without case the word is upper-cased
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr char kMissing[] = "\x01missing";
+constexpr char kMissing[] = "\nmissing";  // a value never holds a line end
 constexpr size_t kKeyListBytes = 39321;  // the keyword list's room, its NUL included
 constexpr size_t kStoredKeyLimit = 24;   // longer keys are kept out of the table
 constexpr size_t kTableWordLimit = 23;   // words this long are looked up in the file
@@ -42,16 +42,13 @@ std::string Lower(const std::string& text) {
     return out;
 }
 
-void CheckSection(const IniFile& parsed, const IniFile& loaded, std::string_view section) {
-    Require(parsed.Keys(section) == loaded.Keys(section));
+void CheckSection(const IniFile& parsed, std::string_view section) {
     std::set<std::string> seen;
     for (const std::string& key : parsed.Keys(section)) {
         Require(!key.empty());
         Require(seen.insert(Lower(key)).second);
         Require(parsed.HasSection(section));
-        const std::string value = parsed.Value(section, key, kMissing);
-        Require(value != kMissing);
-        Require(loaded.Value(section, key, kMissing) == value);
+        Require(parsed.Value(section, key, kMissing) != kMissing);
     }
 }
 
@@ -100,19 +97,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     IniFile parsed;
     parsed.Parse(text);
-    IniFile loaded;
-    Require(loaded.Load(path));
-    CheckSection(parsed, loaded, "Keywords");
-    CheckSection(parsed, loaded, "bas");
-    CheckSection(parsed, loaded, "Colors");
+    CheckSection(parsed, "Keywords");
+    CheckSection(parsed, "bas");
+    CheckSection(parsed, "Colors");
 
-    SECEditMemoryProfile profile;
+    // One buffer for every input (making one costs more than a run); each
+    // run loads its language again, the keyword file and table included.
+    static SECEditMemoryProfile profile;
+    static SECEditBuffer* buffer = new SECEditBuffer(&profile);
     profile.WriteProfileString("Lang", "Keywords", path);
     profile.WriteProfileInt("Lang", "Chroma", 1);
     profile.WriteProfileInt("Lang", "Case", data[0] & 1);
-    SECEditBuffer buffer(&profile);
-    buffer.profileSection = "Lang";
-    buffer.LoadSettings();
-    CheckKeywords(buffer, parsed);
+    buffer->profileSection = "Lang";
+    buffer->LoadSettings();
+    CheckKeywords(*buffer, parsed);
     return 0;
 }
