@@ -4,11 +4,13 @@
 # fuzz/corpus/<target> and what earlier runs kept in build/fuzz/corpus/<target>.
 # Prints per target the executions and the new inputs and coverage it found;
 # stops at the first fault, with the input that shows it in build/fuzz.
+# FUZZ_SECONDS, when set, gives the time of each target in seconds instead
+# (scripts/test.sh runs the targets that way for a bounded time).
 #   scripts/fuzz.sh [minutes]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-minutes=${1:-10}
-scripts/build.sh fuzz >/dev/null
+seconds=${FUZZ_SECONDS:-$((${1:-10} * 60))}
+scripts/build.sh fuzz
 shopt -s nullglob
 for fuzzer in build/fuzz/bin/fuzz_*; do
   name=$(basename "$fuzzer")
@@ -16,8 +18,8 @@ for fuzzer in build/fuzz/bin/fuzz_*; do
   mkdir -p "$corpus"
   seeds=()
   [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
-  log="build/fuzz/$name.long.log"
-  if ! "$fuzzer" -max_total_time=$((minutes * 60)) -rss_limit_mb=2048 -print_final_stats=1 \
+  log="build/fuzz/$name.log"
+  if ! "$fuzzer" -max_total_time="$seconds" -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/$name-" "$corpus" "${seeds[@]}" >"$log" 2>&1; then
     tail -n 60 "$log"
     echo "$name found a fault (input in build/fuzz/$name-*)" >&2
