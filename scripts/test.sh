@@ -28,22 +28,5 @@ TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threaded --timeout 300
 
 echo "== Fuzzing (bounded)"
-scripts/build.sh fuzz
-shopt -s nullglob
-for fuzzer in build/fuzz/bin/fuzz_*; do
-  name=$(basename "$fuzzer")
-  corpus="build/fuzz/corpus/$name"
-  mkdir -p "$corpus"
-  seeds=()
-  [ -d "fuzz/corpus/$name" ] && seeds=("fuzz/corpus/$name")
-  echo "-- $name"
-  log="build/fuzz/$name.log"
-  if ! "$fuzzer" -max_total_time="${FUZZ_SECONDS:-30}" -rss_limit_mb=2048 -print_final_stats=1 \
-      "$corpus" "${seeds[@]}" >"$log" 2>&1; then
-    tail -n 60 "$log"
-    echo "$name found a fault" >&2
-    exit 1
-  fi
-  tail -n 3 "$log"
-done
+FUZZ_SECONDS=${FUZZ_SECONDS:-30} scripts/fuzz.sh
 echo "All tests passed."
