@@ -1,5 +1,5 @@
 ' sample.bas - a first program for the board.
-' Download it with Operations > Download BASIC file, then type RUN.
+' Download it with Operations > Download current editor file, then type RUN.
 ' Lines without a number (like these) are not sent to the board.
 
 10 REM Count up and print the squares
