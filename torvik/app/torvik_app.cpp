@@ -2,6 +2,7 @@
 #include "torvik_app.h"
 
 #include "about_dlg.h"
+#include "board_source_links.h"
 #include "command_router.h"
 #include "document_manager.h"
 #include "edit_profile_store.h"
@@ -172,6 +173,9 @@ bool CTorvikApp::createMainFrame() {
     frame_->setAcceptDrops(true);
     frame_->installEventFilter(this);
     connect(frame_.get(), &CMainFrame::closed, this, &CTorvikApp::frameClosed);
+    // A board message leads to the file last downloaded, opened if need be.
+    frame_->boardSourceLinks()->setOpenSource(
+        [this](const QString& path) -> BasicSource* { return documents_->openDocumentFile(path); });
     attachRecentFiles();
     return true;
 }

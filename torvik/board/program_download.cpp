@@ -2,6 +2,8 @@
 // board's echo and its prompt.
 #include "program_download.h"
 
+#include "board_program.h"
+#include "line_hold.h"
 #include "precise_pause.h"
 #include "program_settings.h"
 #include "tty_edit.h"
@@ -19,14 +21,6 @@ namespace {
 // ms; every 40 ms that was about a tenth of an unpaced download's time.
 constexpr auto kScreenRefreshPeriod = std::chrono::milliseconds(100);
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 DownloadPacing DownloadPacing::fromStore() {
@@ -37,24 +31,18 @@ DownloadPacing DownloadPacing::fromStore() {
     return pacing;
 }
 
-// One running download: owns the window its waits report bytes to, keeps
-// the terminal from reading the line, and listens for Escape.
+// One running download: holds the line away from the terminal and listens
+// for Escape.
 class ProgramDownload::Session {
   public:
     enum class Awaiting { LineFeed, Prompt };
 
-    explicit Session(CTtyEdit& terminal) : terminal_(terminal) {
-        window_ = tvk::registerWindow(&Session::handleMessage, this);
-        terminal_.setReaderPaused(true);
+    explicit Session(CTtyEdit& terminal) : terminal_(terminal), hold_(terminal) {
         escape_ =
             QObject::connect(&terminal_, &CTtyEdit::escapePressed, [this] { stopped_ = true; });
     }
 
-    ~Session() {
-        QObject::disconnect(escape_);
-        tvk::unregisterWindow(window_);
-        terminal_.setReaderPaused(false);
-    }
+    ~Session() { QObject::disconnect(escape_); }
 
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -64,10 +52,8 @@ class ProgramDownload::Session {
     // Waits for a byte; the bytes taken on the way are shown in the
     // terminal, except the awaited one. True when it came.
     bool waitFor(Awaiting what, int timeoutMs) {
-        awaiting_ = what;
-        const char value = what == Awaiting::LineFeed ? '\n' : '>';
-        const bool seen = SarnWaitFor(value, window_, timeoutMs) == 0;
-        showWaitedBytes();
+        const bool seen = hold_.waitFor(what == Awaiting::LineFeed ? '\n' : '>', timeoutMs);
+        showWaitedBytes(what, hold_.takeBytes());
         return seen;
     }
 
@@ -83,34 +69,20 @@ class ProgramDownload::Session {
     }
 
   private:
-    static std::intptr_t handleMessage(void* context, tvk::WindowHandle, unsigned int message,
-                                       std::uintptr_t wparam, std::intptr_t) {
-        if (message == SARN_WAIT_BYTE_MSG)
-            static_cast<Session*>(context)->takeWaitedByte(static_cast<char>(wparam & 0xFF));
-        return 0;
-    }
-
-    void takeWaitedByte(char byte) {
-        // The line's own CR LF is written as "\r\n" once acknowledged; the
-        // prompt as "> ". Everything else the board sent is shown as is.
-        const bool lineEnd = awaiting_ == Awaiting::LineFeed && (byte == '\r' || byte == '\n');
-        const bool prompt = awaiting_ == Awaiting::Prompt && byte == '>';
-        if (!lineEnd && !prompt)
-            waited_.append(byte);
-    }
-
-    void showWaitedBytes() {
-        if (waited_.isEmpty())
-            return;
-        terminal_.appendBytes(waited_);
-        waited_.clear();
+    // The line's own CR LF is written as "\r\n" once acknowledged; the
+    // prompt as "> ". Everything else the board sent is shown as is.
+    void showWaitedBytes(Awaiting what, QByteArray bytes) {
+        if (what == Awaiting::LineFeed)
+            bytes.removeIf([](char byte) { return byte == '\r' || byte == '\n'; });
+        else
+            bytes.removeIf([](char byte) { return byte == '>'; });
+        if (!bytes.isEmpty())
+            terminal_.appendBytes(bytes);
     }
 
     CTtyEdit& terminal_;
-    tvk::WindowHandle window_ = 0;
+    LineHold hold_;
     QMetaObject::Connection escape_;
-    Awaiting awaiting_ = Awaiting::LineFeed;
-    QByteArray waited_;
     bool stopped_ = false;
     precise_pause::Clock::time_point lastRefresh_;
 };
@@ -150,6 +122,7 @@ int ProgramDownload::run(const QString& givenPath) {
         return reportOpenFailure(path);
     const QByteArray program = file.readAll();
     file.close();
+    path_ = path;
     return send(program, DownloadPacing::fromStore());
 }
 
@@ -157,23 +130,6 @@ int ProgramDownload::countLines(const QByteArray& program) {
     const int lineFeeds = int(program.count('\n'));
     return lineFeeds + (!program.isEmpty() && !program.endsWith('\n') ? 1 : 0);
 }
-
-namespace {
-
-// At the start of a line: moves past the blanks; a line whose first other
-// character is not a digit is skipped up to its line feed (or the end), so
-// that only its line end goes out.
-void enterLine(const QByteArray& program, qsizetype& at) {
-    const qsizetype size = program.size();
-    while (at < size && isBlank(program[at]))
-        ++at;
-    if (at < size && isDigit(program[at]))
-        return;
-    while (at < size && program[at] != '\n')
-        ++at;
-}
-
-}  // namespace
 
 // Sends one character of a line and takes the char delay.
 void ProgramDownload::sendCharacter(Session& session, char c, const DownloadPacing& pacing) {
@@ -212,11 +168,12 @@ int ProgramDownload::send(const QByteArray& program, const DownloadPacing& pacin
     if (lineCount > 0 && progress_)
         progress_(line, lineCount);
 
+    const std::string_view text(program.constData(), std::size_t(program.size()));
     bool lineStart = true;
     bool going = true;
     for (qsizetype at = 0; going && at < program.size();) {
         if (lineStart) {
-            enterLine(program, at);
+            at = qsizetype(board_program::sendStart(text, std::size_t(at)));
             lineStart = false;
             continue;
         }

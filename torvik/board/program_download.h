@@ -57,6 +57,8 @@ class ProgramDownload {
     // Asks for a file when path is empty. 1 when the whole file went out,
     // 0 when cancelled, stopped or failed.
     int run(const QString& path);
+    // The file run() opened and sent (in part or whole); empty before.
+    QString path() const { return path_; }
 
     // Sends the program text with the given pacing; the part of run() after
     // the file is read. 1 when everything went out.
@@ -76,4 +78,5 @@ class ProgramDownload {
     CTtyEdit& terminal_;
     QWidget* dialogParent_;
     Progress progress_;
+    QString path_;
 };

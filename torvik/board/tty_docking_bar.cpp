@@ -13,6 +13,8 @@
 #include <platform/serial.h>
 #include <sarn.h>
 #include <QMainWindow>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -24,8 +26,7 @@ TtyDockingBar::TtyDockingBar(QMainWindow* parent) : QDockWidget(QStringLiteral("
     setObjectName(QStringLiteral("TtyDockingBar"));
     saveSettings_ = true;
     logFont_ = LogFont::fromBytes(settings::kFont.read()).value_or(LogFont::defaultTerminalFont());
-    terminal_ = new CTtyEdit(this);
-    setWidget(terminal_);
+    createBody();
     applyFont();
     textColor_ = settings::kFontColor.read();
     backgroundColor_ = settings::kBackgroundColor.read();
@@ -43,6 +44,27 @@ TtyDockingBar::~TtyDockingBar() {
         settings::kBackgroundColor.write(backgroundColor_);
         settings::kFont.write(logFont_.toBytes());
     }
+}
+
+// The terminal fills the bar below a toolbar that stays hidden until a
+// command is put on it.
+void TtyDockingBar::createBody() {
+    auto* body = new QWidget(this);
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    toolBar_ = new QToolBar(QStringLiteral("TTY"), body);
+    toolBar_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    toolBar_->hide();
+    terminal_ = new CTtyEdit(body);
+    layout->addWidget(toolBar_);
+    layout->addWidget(terminal_);
+    setWidget(body);
+}
+
+void TtyDockingBar::addToolBarAction(QAction* action) {
+    toolBar_->addAction(action);
+    toolBar_->show();
 }
 
 QWidget* TtyDockingBar::dialogParent() {
@@ -150,6 +172,8 @@ int TtyDockingBar::download(const QString& path) {
     ProgramDownload transfer(*terminal_, dialogParent());
     transfer.setProgress([this](int line, int lineCount) { showProgress(line, lineCount); });
     const int result = transfer.run(path);
+    if (!transfer.path().isEmpty())
+        lastDownloadPath_ = transfer.path();
     busy_ = false;
     return result;
 }
@@ -180,6 +204,17 @@ bool TtyDockingBar::saveBeforeDownload(DownloadableDocument& document) {
     const QString path = UserPrompts::current().saveFileName(
         dialogParent(), UserPrompts::basicFiles(document.title()));
     return !path.isEmpty() && document.saveAs(path);
+}
+
+board_listing::Result TtyDockingBar::listBoardProgram(std::string& answer) {
+    if (busy_) {
+        UserPrompts::current().beep(UserPrompts::Beep::Default);
+        return board_listing::Result::Busy;
+    }
+    busy_ = true;
+    const auto result = board_listing::run(*terminal_, answer);
+    busy_ = false;
+    return result;
 }
 
 int TtyDockingBar::bootstrap(char handshake, const QString& scriptName, const QString& monitorName,

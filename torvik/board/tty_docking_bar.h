@@ -11,13 +11,16 @@
 // answers before creating the bar).
 #pragma once
 
+#include "board_listing.h"
 #include "log_font.h"
 
 #include <QDockWidget>
 
 class CTtyEdit;
 class DownloadableDocument;
+class QAction;
 class QMainWindow;
+class QToolBar;
 
 class TtyDockingBar : public QDockWidget {
     Q_OBJECT
@@ -53,6 +56,12 @@ class TtyDockingBar : public QDockWidget {
     int download(const QString& path = {});
     // Sends the file of the active editor document, offering to save it.
     int downloadDocument(DownloadableDocument& document);
+    // The file of the last download that opened its file; empty before.
+    QString lastDownloadPath() const { return lastDownloadPath_; }
+    // Asks the board for its program (LIST); answer gets what it sent.
+    board_listing::Result listBoardProgram(std::string& answer);
+    // Puts a command on the bar's own toolbar (shown once it has one).
+    void addToolBarAction(QAction* action);
     // Bootstraps the interpreter with the board model's image files (names
     // in the program directory). 1 when the interpreter runs.
     int bootstrap(char handshake, const QString& scriptName, const QString& monitorName,
@@ -72,6 +81,7 @@ class TtyDockingBar : public QDockWidget {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    void createBody();
     void applyFont();
     void applyColors();
     void reportConnectFailure();
@@ -83,7 +93,9 @@ class TtyDockingBar : public QDockWidget {
     int textColor_ = 0;
     int backgroundColor_ = 0;
     CTtyEdit* terminal_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
     LogFont logFont_;
     int connected_ = 0;
-    bool busy_ = false;  // a download or bootstrap runs (they don't nest)
+    bool busy_ = false;  // a download, bootstrap or listing runs (they don't nest)
+    QString lastDownloadPath_;
 };

@@ -5,6 +5,7 @@
 #include <sarn.h>
 #include <QKeyEvent>
 #include <QMetaMethod>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -206,6 +207,11 @@ void CTtyEdit::keyPressEvent(QKeyEvent* event) {
     if (sendKeyToBoard(event))
         return;
     QPlainTextEdit::keyPressEvent(event);  // moving and selecting
+}
+
+void CTtyEdit::mouseDoubleClickEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseDoubleClickEvent(event);
+    emit lineDoubleClicked(cursorForPosition(event->position().toPoint()).block().text());
 }
 
 bool CTtyEdit::sendKeyToBoard(const QKeyEvent* event) {

@@ -71,6 +71,9 @@ class CTtyEdit : public QPlainTextEdit {
     // Escape while something listens for it (a running download); otherwise
     // Escape goes to the board like any character.
     void escapePressed();
+    // A double-click on a line of the terminal (the text of that line); the
+    // word under the mouse is selected as usual.
+    void lineDoubleClicked(const QString& line);
 
   public slots:
     // Cut is turned into Copy: the selection stays in the terminal.
@@ -79,6 +82,7 @@ class CTtyEdit : public QPlainTextEdit {
   protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
   private:
     static std::intptr_t handleMessage(void* context, tvk::WindowHandle window,

@@ -4,6 +4,7 @@
 
 #include "ansi_text.h"
 #include "background_load.h"
+#include "board_program.h"
 #include "child_frame.h"
 #include "document_type.h"
 #include "profile.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMdiArea>
 #include <algorithm>
 #include <cstring>
 
@@ -166,6 +168,43 @@ bool CTorvikDoc::saveAs(const QString& path) {
     if (!onSaveDocument(path))
         return false;
     setPathName(path);
+    return true;
+}
+
+// ---- BasicSource -------------------------------------------------------------
+
+QByteArray CTorvikDoc::sourceText() {
+    QByteArray text;
+    for (const SECEditLine* line = buffer_.head; line; line = line->next) {
+        text.append(line->text, buffer_.TextEnd(line));
+        text.append('\n');
+    }
+    return text;
+}
+
+// The view in the active document window when that shows this document,
+// else the document's first view.
+CTorvikView* CTorvikDoc::frontView() const {
+    for (CTorvikView* view : views_) {
+        const CChildFrame* frame = CChildFrame::of(view);
+        if (frame && frame->mdiArea() && frame->mdiArea()->activeSubWindow() == frame)
+            return view;
+    }
+    return views_.empty() ? nullptr : views_.front();
+}
+
+bool CTorvikDoc::goToBasicLine(long number) {
+    const QByteArray text = sourceText();
+    const auto row =
+        board_program::rowOfLine(std::string_view(text.constData(), std::size_t(text.size())),
+                                 number);
+    CTorvikView* view = frontView();
+    if (!row || !view)
+        return false;
+    if (CChildFrame* frame = CChildFrame::of(view); frame && frame->mdiArea())
+        frame->mdiArea()->setActiveSubWindow(frame);
+    view->GoTo(*row, 0);
+    view->setFocus();
     return true;
 }
 

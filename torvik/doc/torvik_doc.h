@@ -4,7 +4,8 @@
 // program's editor settings and program directory (ConfigureEditor), and
 // leaves reading and writing the file entirely to the buffer. It is:
 // - the second link of the command chain: Close, Save and Save As;
-// - the document "Download current editor file" works on;
+// - the document "Download current editor file" works on, and the one the
+//   board's program is verified against (BasicSource);
 // - the buffer's message sink: what the engine reports while it works is
 //   shown in a message box;
 // - the hub of its views: a change made through one view reaches the others
@@ -15,6 +16,7 @@
 // document's whenever the save question is asked.
 #pragma once
 
+#include "basic_source.h"
 #include "command_target.h"
 #include "downloadable_document.h"
 #include "edit_buffer.h"
@@ -33,6 +35,7 @@ class SECEditView;
 class CTorvikDoc : public QObject,
                    public CommandTarget,
                    public DownloadableDocument,
+                   public BasicSource,
                    public SECEditMessageSink {
     Q_OBJECT
   public:
@@ -89,6 +92,10 @@ class CTorvikDoc : public QObject,
     bool save() override;
     bool saveAs(const QString& path) override;
 
+    // ---- BasicSource (title() above serves both) -------------------------
+    QByteArray sourceText() override;
+    bool goToBasicLine(long number) override;
+
     // ---- CommandTarget -------------------------------------------------
     bool executeCommand(int id) override;
     bool updateCommand(CmdUI& ui) override;
@@ -110,6 +117,7 @@ class CTorvikDoc : public QObject,
     bool doFileSave();
     void reportFailure(int result, const QString& path, const QString& what);
     void showHeldMessages();
+    CTorvikView* frontView() const;
     QWidget* dialogParent() const;
 
     SECEditBuffer buffer_;

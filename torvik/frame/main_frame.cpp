@@ -2,6 +2,8 @@
 // rules and closing.
 #include "main_frame.h"
 
+#include "basic_source.h"
+#include "board_source_links.h"
 #include "color_ref.h"
 #include "command_router.h"
 #include "control_bar.h"
@@ -21,6 +23,7 @@
 #include "string_table.h"
 #include "toolbar_manager.h"
 #include "tty_docking_bar.h"
+#include "tty_edit.h"
 #include "tty_font_dialog.h"
 #include "tty_settings_dialog.h"
 #include "user_prompts.h"
@@ -164,7 +167,18 @@ bool CMainFrame::createTtyBar() {
     connect(ttyBar_, &TtyDockingBar::connectionSettingsWanted, this, &CMainFrame::onTtyConnection);
     connect(ttyBar_, &TtyDockingBar::downloadProgress, statusBar_,
             [this](const QString& text) { statusBar_->showMessage(text); });
+    linkTtyBarToSources();
     return true;
+}
+
+void CMainFrame::linkTtyBarToSources() {
+    boardSourceLinks_ = new BoardSourceLinks(*this, *ttyBar_, *statusBar_,
+                                             [this] { return activeBasicSource(); });
+    connect(ttyBar_->terminal(), &CTtyEdit::lineDoubleClicked, boardSourceLinks_,
+            &BoardSourceLinks::jumpFromBoardLine);
+    QAction* verify = router_->action(VerifyBoardProgram);
+    verify->setIcon(QIcon(res::buttonImage(VerifyBoardProgram)));
+    ttyBar_->addToolBarAction(verify);
 }
 
 // The stored toolbar set is restored before the bar positions: Qt places a
@@ -229,12 +243,17 @@ DownloadableDocument* CMainFrame::activeDownloadableDocument() {
     return view ? dynamic_cast<DownloadableDocument*>(view->documentTarget()) : nullptr;
 }
 
+BasicSource* CMainFrame::activeBasicSource() {
+    ViewTarget* view = activeView();
+    return view ? dynamic_cast<BasicSource*>(view->documentTarget()) : nullptr;
+}
+
 // The TTY bar connects while it is being created and may ask questions
 // then: until it exists, the commands that act on it are off.
 bool CMainFrame::needsMissingTtyBar(int id) const {
-    static const QList<int> ttyCommands = {ViewTty,       DownloadFile,    DownloadCurrent,
-                                           BootstrapOrla, BootstrapTessel, TtyFont,
-                                           TtyBackground, TtyConnection};
+    static const QList<int> ttyCommands = {
+        ViewTty,         DownloadFile, DownloadCurrent, VerifyBoardProgram, BootstrapOrla,
+        BootstrapTessel, TtyFont,      TtyBackground,   TtyConnection};
     return !ttyBar_ && ttyCommands.contains(id);
 }
 
@@ -316,6 +335,15 @@ void CMainFrame::onDownloadCurrent() {
 
 void CMainFrame::onUpdateDownloadCurrent(CmdUI& ui) {
     ui.enable(SarnConnectStatus() != 0 && activeDocumentWindow() != nullptr);
+}
+
+void CMainFrame::onVerifyBoardProgram() {
+    if (BasicSource* document = activeBasicSource())
+        boardSourceLinks_->verify(*document);
+}
+
+void CMainFrame::onUpdateVerifyBoardProgram(CmdUI& ui) {
+    ui.enable(SarnConnectStatus() != 0 && activeBasicSource() != nullptr);
 }
 
 void CMainFrame::onBootstrapOrla() {
@@ -469,6 +497,7 @@ const CommandMap<CMainFrame>& CMainFrame::commandMap() {
             .on(ViewTty, &F::onViewTty, &F::onUpdateViewTty)
             .on(DownloadFile, &F::onDownloadFile, &F::onUpdateDownloadFile)
             .on(DownloadCurrent, &F::onDownloadCurrent, &F::onUpdateDownloadCurrent)
+            .on(VerifyBoardProgram, &F::onVerifyBoardProgram, &F::onUpdateVerifyBoardProgram)
             .on(BootstrapOrla, &F::onBootstrapOrla, &F::onUpdateAlwaysDisabled)
             .on(BootstrapTessel, &F::onBootstrapTessel, &F::onUpdateAlwaysDisabled)
             .on(SetupToolbar, &F::onSetupToolbar)

@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <memory>
 
+class BasicSource;
+class BoardSourceLinks;
 class CDockingWnd;
 class CommandRouter;
 class DownloadableDocument;
@@ -50,6 +52,9 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     SECCustomizeSheet* customizeSheet() const { return customizeSheet_; }
     CDockingWnd* dockingWnd() const { return dockingWnd_; }
     TtyDockingBar* ttyBar() const { return ttyBar_; }
+    // Verifying the board's program and jumping from its messages to the
+    // source; created with the TTY bar.
+    BoardSourceLinks* boardSourceLinks() const { return boardSourceLinks_; }
     bool grippersOn() const { return grippersOn_; }
     bool editorTabsOn() const { return editorTabsOn_; }
 
@@ -82,6 +87,8 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     static const CommandMap<CMainFrame>& commandMap();
     bool needsMissingTtyBar(int id) const;
     DownloadableDocument* activeDownloadableDocument();
+    BasicSource* activeBasicSource();
+    void linkTtyBarToSources();
     void saveBarLayout();
 
     // Command handlers and update rules.
@@ -99,6 +106,8 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     void onDownloadCurrent();
     void onUpdateDownloadFile(CmdUI& ui);
     void onUpdateDownloadCurrent(CmdUI& ui);
+    void onVerifyBoardProgram();
+    void onUpdateVerifyBoardProgram(CmdUI& ui);
     void onBootstrapOrla();
     void onBootstrapTessel();
     void onUpdateAlwaysDisabled(CmdUI& ui);
@@ -121,6 +130,7 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     FrameStatusBar* statusBar_ = nullptr;
     CDockingWnd* dockingWnd_ = nullptr;
     TtyDockingBar* ttyBar_ = nullptr;
+    BoardSourceLinks* boardSourceLinks_ = nullptr;
     QPointer<SECCustomizeSheet> customizeSheet_;
     CommandTarget* app_ = nullptr;
     bool grippersOn_ = true;

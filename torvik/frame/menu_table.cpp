@@ -50,6 +50,7 @@ const QList<MenuItemDef>& items() {
 
         {"Operations", nullptr, "Download BASIC file", DownloadFile, kBoth},
         {"Operations", nullptr, "Download current editor file", DownloadCurrent, kDocument},
+        {"Operations", nullptr, "Verify board program", VerifyBoardProgram, kDocument},
         {"Operations", nullptr, nullptr, 0, kBoth},
         {"Operations", nullptr, "Bootstrap Orla", BootstrapOrla, kBoth},
         {"Operations", nullptr, "Bootstrap Tessel", BootstrapTessel, kBoth},

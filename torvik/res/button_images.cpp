@@ -159,6 +159,15 @@ void drawClearBookmarks(QPainter& p) {
     p.drawLine(14, 9, 9, 14);
 }
 
+// A listing with a green tick: the board's program checked.
+void drawVerify(QPainter& p) {
+    page(p, 1, 1, 10, 13);
+    textLines(p, 3, 5, 6, 3);
+    p.setPen(QPen(kGreen, 2));
+    p.drawLine(7, 10, 10, 13);
+    p.drawLine(10, 13, 15, 6);
+}
+
 using Drawing = std::function<void(QPainter&)>;
 
 const std::map<int, Drawing>& drawings() {
@@ -187,6 +196,7 @@ const std::map<int, Drawing>& drawings() {
              smallArrow(p, false);
          }},
         {cmd::ClearBookmarks, drawClearBookmarks},
+        {cmd::VerifyBoardProgram, drawVerify},
     };
     return table;
 }

@@ -52,6 +52,8 @@ inline constexpr int DownloadFile = 32784;
 inline constexpr int DownloadCurrent = 32785;
 inline constexpr int BootstrapOrla = 32792;
 inline constexpr int BootstrapTessel = 32793;
+// Additions of this program, from the free range of command ids.
+inline constexpr int VerifyBoardProgram = 32820;
 
 inline constexpr int SetupToolbar = 32780;
 inline constexpr int TtyFont = 32774;

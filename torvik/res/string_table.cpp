@@ -50,6 +50,8 @@ const QHash<int, QString>& table() {
         {cmd::DownloadCurrent, "Send the file in the currently active edit window to the board"},
         {cmd::BootstrapOrla, "Bootstrap the Orla Mk2 board"},
         {cmd::BootstrapTessel, "Bootstrap the Tessel board"},
+        {cmd::VerifyBoardProgram,
+         "Compare the program on the board with the active editor file\nVerify"},
         {cmd::ProgramDirectory, "Set the Pellam directory"},
         {cmd::WindowNew, "Open another window for the active document\nNew Window"},
         {cmd::WindowCascade, "Arrange windows so they overlap\nCascade Windows"},

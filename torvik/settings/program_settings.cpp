@@ -35,7 +35,8 @@ void IntValue::write(int value) const {
 }
 
 QString StringValue::read() const {
-    return profile::getString(text(section), text(name));
+    return profile::getString(text(section), text(name),
+                              defaultValue ? text(defaultValue) : QString());
 }
 
 void StringValue::write(const QString& value) const {

@@ -24,10 +24,11 @@ struct IntValue {
     void write(int value) const;
 };
 
-// A string value; absent reads as the empty string.
+// A string value; absent reads as its default (none: the empty string).
 struct StringValue {
     const char* section;
     const char* name;
+    const char* defaultValue = nullptr;
 
     QString read() const;
     void write(const QString& value) const;
@@ -53,6 +54,11 @@ inline constexpr IntValue kWaitForPrompt{"Settings", "wait for '>'", 1};
 inline constexpr IntValue kFontColor{"Settings", "font color", 65280};          // TTY text, green
 inline constexpr IntValue kBackgroundColor{"Settings", "background color", 0};  // black
 inline constexpr BinaryValue kFont{"Settings", "font"};  // TTY logical-font record
+// The regular expression (matched ignoring case) that finds the BASIC line
+// number a board's message names, in its first group: "ERROR: SYNTAX IN LINE
+// 120", "BREAK AT LINE 40", "IN 120".
+inline constexpr StringValue kLineReferencePattern{
+    "Settings", "line reference pattern", R"(\b(?:(?:IN|AT)\s+(?:LINE\s+)?|LINE\s+)(\d+))"};
 
 // The device a port stands for, kept per port as "Ports"/"COMn"; empty when
 // none is stored (the serial layer then resolves the name itself).
