@@ -13,6 +13,7 @@
 #include "torvik_view.h"
 #include "tty_fixture.h"
 
+#include <sarn.h>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBlock>
