@@ -1,6 +1,8 @@
 // basic_source.h - what checking the board's program against a document
 // needs from that document: its name, its text as it stands in the editor
-// (unsaved changes included), and showing one of its BASIC lines.
+// (unsaved changes included), and showing one of its BASIC lines. It is
+// implemented by QObjects (the document), so that a user of one can notice
+// it going away.
 #pragma once
 
 #include <QByteArray>

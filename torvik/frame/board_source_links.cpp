@@ -19,6 +19,11 @@ namespace {
 
 const char kVerifyCaption[] = "Verify board program";
 
+// "1 line", "12 lines".
+QString lineCount(std::size_t count) {
+    return count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count);
+}
+
 std::string_view viewOf(const QByteArray& bytes) {
     return {bytes.constData(), std::size_t(bytes.size())};
 }
@@ -29,31 +34,34 @@ BoardSourceLinks::BoardSourceLinks(QMainWindow& frame, TtyDockingBar& tty,
                                    FrameStatusBar& status, ActiveSource active)
     : QObject(&frame), frame_(frame), tty_(tty), status_(status), active_(std::move(active)) {}
 
+// The listing's waits keep the program responsive: the document may be
+// closed meanwhile, and is then not compared.
 void BoardSourceLinks::verify(BasicSource& document) {
+    const QPointer<QObject> alive = dynamic_cast<QObject*>(&document);
     std::string answer;
     const board_listing::Result result = tty_.listBoardProgram(answer);
     if (result != board_listing::Result::Listed) {
         reportListingFailure(result);
         return;
     }
+    if (!alive)
+        return;
     const QByteArray text = document.sourceText();
     const board_program::Program source = board_program::downloadedProgram(viewOf(text));
     const auto differences =
         board_program::differences(source, board_program::listedProgram(answer));
-    verified_ = dynamic_cast<QObject*>(&document);
+    verified_ = alive;
     if (differences.empty()) {
-        status_.showMessage(QStringLiteral("Board program matches %1 (%2 lines)")
-                                .arg(document.title())
-                                .arg(source.size()));
+        status_.showMessage(QStringLiteral("Board program matches %1 (%2)")
+                                .arg(document.title(), lineCount(source.size())));
         if (pane_)
             pane_->hide();
         return;
     }
     showDifferencesPane();
     pane_->showDifferences(document.title(), differences);
-    status_.showMessage(QStringLiteral("Board program differs from %1 in %2 lines")
-                            .arg(document.title())
-                            .arg(differences.size()));
+    status_.showMessage(QStringLiteral("Board program differs from %1 in %2")
+                            .arg(document.title(), lineCount(differences.size())));
 }
 
 void BoardSourceLinks::reportListingFailure(board_listing::Result result) {

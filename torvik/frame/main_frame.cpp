@@ -178,6 +178,7 @@ void CMainFrame::linkTtyBarToSources() {
             &BoardSourceLinks::jumpFromBoardLine);
     QAction* verify = router_->action(VerifyBoardProgram);
     verify->setIcon(QIcon(res::buttonImage(VerifyBoardProgram)));
+    verify->setIconVisibleInMenu(false);  // as the other menu items
     ttyBar_->addToolBarAction(verify);
 }
 

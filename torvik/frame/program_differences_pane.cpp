@@ -43,9 +43,7 @@ ProgramDifferencesPane::ProgramDifferencesPane(QWidget* parent)
 
 void ProgramDifferencesPane::showDifferences(
     const QString& file, const std::vector<board_program::Difference>& differences) {
-    heading_->setText(QStringLiteral("The board's program differs from %1 in %2 lines:")
-                          .arg(file)
-                          .arg(differences.size()));
+    heading_->setText(QStringLiteral("Where the board's program differs from %1:").arg(file));
     table_->clear();
     for (const board_program::Difference& difference : differences) {
         auto* item = new QTreeWidgetItem(table_);
