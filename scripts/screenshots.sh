@@ -6,6 +6,8 @@
 #   docs/images/download.png      a download in progress
 #   docs/images/main-window.png   the main window: the program in its editor,
 #                                 the TTY window showing the board run it
+#   docs/images/verify.png        a line changed in the editor, then Verify
+#                                 board program: the differences pane
 # It drives Torvik with xdotool as a user would, with keyboard and mouse.
 #   scripts/screenshots.sh
 set -euo pipefail
@@ -88,3 +90,12 @@ xdotool type --delay 60 "RUN"
 xdotool key Return
 sleep 4
 shot main-window "$frame"
+
+# Line 110 changed in the editor (its PRINT double-clicked and typed over),
+# then the Verify button on the TTY window's toolbar: the "Board program"
+# pane opens beside the terminal with the line as each side has it.
+xdotool mousemove --window "$frame" 62 285 click --repeat 2 --delay 80 1
+xdotool type --delay 50 "PRNT"
+xdotool mousemove --window "$frame" 80 516 click 1
+sleep 3
+shot verify "$frame"
