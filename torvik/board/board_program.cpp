@@ -136,8 +136,8 @@ std::vector<Difference> differences(const Program& source, const Program& board)
     auto b = board.begin();
     while (s != source.end() || b != board.end()) {
         if (b == board.end() || (s != source.end() && s->first < b->first)) {
-            found.push_back({Difference::Kind::NotOnBoard, s->first, s->second.text, {},
-                             s->second.row});
+            found.push_back(
+                {Difference::Kind::NotOnBoard, s->first, s->second.text, {}, s->second.row});
             ++s;
         } else if (s == source.end() || b->first < s->first) {
             found.push_back({Difference::Kind::OnlyOnBoard, b->first, {}, b->second.text, 0});

@@ -4,8 +4,10 @@
 // It connects when it is created (port and baud code from the settings
 // store, raw-character notification 0x501 to its terminal), reconnects when
 // the connection settings change, disconnects when it is destroyed and then
-// stores the terminal's font and colours. The program download and the
-// interpreter bootstrap run through it and write into its terminal.
+// stores the terminal's font and colours. The program download, the
+// interpreter bootstrap and the board's LIST for verifying its program run
+// through it (one at a time) and write into its terminal. Above the terminal
+// sits the bar's own toolbar, hidden until the frame puts a command on it.
 //
 // Questions and messages go through UserPrompts (tests install scripted
 // answers before creating the bar).

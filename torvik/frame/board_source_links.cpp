@@ -30,8 +30,8 @@ std::string_view viewOf(const QByteArray& bytes) {
 
 }  // namespace
 
-BoardSourceLinks::BoardSourceLinks(QMainWindow& frame, TtyDockingBar& tty,
-                                   FrameStatusBar& status, ActiveSource active)
+BoardSourceLinks::BoardSourceLinks(QMainWindow& frame, TtyDockingBar& tty, FrameStatusBar& status,
+                                   ActiveSource active)
     : QObject(&frame), frame_(frame), tty_(tty), status_(status), active_(std::move(active)) {}
 
 // The listing's waits keep the program responsive: the document may be
@@ -67,17 +67,19 @@ void BoardSourceLinks::verify(BasicSource& document) {
 void BoardSourceLinks::reportListingFailure(board_listing::Result result) {
     QString text;
     if (result == board_listing::Result::NoAnswer)
-        text = QStringLiteral("The board did not answer LIST within %1 seconds.\n\n"
-                              "Is it connected, and waiting at its prompt?")
+        text = QStringLiteral(
+                   "The board did not answer LIST within %1 seconds.\n\n"
+                   "Is it connected, and waiting at its prompt?")
                    .arg(board_listing::kQuietTimeoutMs / 1000);
     else if (result == board_listing::Result::Unfinished)
-        text = QStringLiteral("The board's answer to LIST did not end with its prompt.\n\n"
-                              "Is a program running on it? Ctrl+C in the TTY window stops it.");
+        text = QStringLiteral(
+            "The board's answer to LIST did not end with its prompt.\n\n"
+            "Is a program running on it? Ctrl+C in the TTY window stops it.");
     else
         return;  // busy: the bar has beeped
     UserPrompts::current().beep(UserPrompts::Beep::Exclamation);
-    UserPrompts::current().ask(&frame_, {text, QString::fromLatin1(kVerifyCaption),
-                                         QMessageBox::Ok, QMessageBox::Warning});
+    UserPrompts::current().ask(&frame_, {text, QString::fromLatin1(kVerifyCaption), QMessageBox::Ok,
+                                         QMessageBox::Warning});
 }
 
 // Created at the first differences, beside the TTY window.
@@ -113,8 +115,7 @@ void BoardSourceLinks::goToLine(BasicSource* document, long number) {
     if (document && document->goToBasicLine(number))
         return;
     UserPrompts::current().beep(UserPrompts::Beep::Exclamation);
-    status_.showMessage(document ? QStringLiteral("Line %1 is not in %2")
-                                       .arg(number)
-                                       .arg(document->title())
-                                 : QStringLiteral("Line %1: no document is open").arg(number));
+    status_.showMessage(
+        document ? QStringLiteral("Line %1 is not in %2").arg(number).arg(document->title())
+                 : QStringLiteral("Line %1: no document is open").arg(number));
 }

@@ -30,8 +30,8 @@ ProgramDifferencesPane::ProgramDifferencesPane(QWidget* parent)
     table_->setObjectName(QStringLiteral("differences"));
     table_->setRootIsDecorated(false);
     table_->setUniformRowHeights(true);
-    table_->setHeaderLabels({QStringLiteral("Line"), QStringLiteral("Source"),
-                             QStringLiteral("Board")});
+    table_->setHeaderLabels(
+        {QStringLiteral("Line"), QStringLiteral("Source"), QStringLiteral("Board")});
     table_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     layout->addWidget(heading_);
     layout->addWidget(table_);

@@ -45,8 +45,7 @@ TEST(BoardProgram, AListingEndsWithThePromptAtTheStartOfALine) {
         const char* lines;
     } cases[] = {
         {"LIST\r\n>", true, ""},
-        {"LIST\r\n10 IF A>B THEN 20\r\n20 END\r\n> ", true,
-         "10:0:10 IF A>B THEN 20|20:0:20 END|"},
+        {"LIST\r\n10 IF A>B THEN 20\r\n20 END\r\n> ", true, "10:0:10 IF A>B THEN 20|20:0:20 END|"},
         {"LIST\r\n10 IF A>", false, "10:0:10 IF A>|"},  // a '>' inside a line
         {"LIST\r\n10 END\r\n", false, "10:0:10 END|"},
         {"", false, ""},

@@ -94,13 +94,13 @@ TEST_F(BoardVerifyTest, TheSameProgramMatchesAndItsListingShowsInTheTerminal) {
 TEST_F(BoardVerifyTest, ChangedMissingAndExtraLinesAreListedAndLeadToTheSource) {
     openAndDownload("board.bas", "10 PRINT 1\n20 PRINT 2\n30 PRINT 3\n");
     const auto onBoard = board.program();
-    ASSERT_TRUE(app->openDocumentFile(writeProgram("edited.bas", "10 print 1\n20 PRINT 22\n"
-                                                                 "' new line\n40 END\n")));
+    ASSERT_TRUE(app->openDocumentFile(writeProgram("edited.bas",
+                                                   "10 print 1\n20 PRINT 22\n"
+                                                   "' new line\n40 END\n")));
     EXPECT_TRUE(run(res::cmd::VerifyBoardProgram));
     EXPECT_EQ(status(), "Board program differs from edited.bas in 3 lines");
     EXPECT_EQ(paneRows(), QStringList({"20 | 20 PRINT 22 | 20 PRINT 2",
-                                       "30 | (missing) | 30 PRINT 3",
-                                       "40 | 40 END | (missing)"}));
+                                       "30 | (missing) | 30 PRINT 3", "40 | 40 END | (missing)"}));
     EXPECT_EQ(board.program(), onBoard);
     EXPECT_FALSE(app->documents().activeDocument()->isModified());
 
@@ -121,7 +121,8 @@ TEST_F(BoardVerifyTest, ABoardThatNeverAnswersIsReportedAndNothingChanges) {
     EXPECT_TRUE(run(res::cmd::VerifyBoardProgram));
     ASSERT_EQ(prompts.asked.size(), 1u);
     EXPECT_EQ(prompts.asked[0].caption, "Verify board program");
-    EXPECT_TRUE(prompts.asked[0].text.startsWith("The board did not answer LIST within 2 seconds."));
+    EXPECT_TRUE(
+        prompts.asked[0].text.startsWith("The board did not answer LIST within 2 seconds."));
     EXPECT_EQ(frame().boardSourceLinks()->differencesPane(), nullptr);
     EXPECT_TRUE(board.program().empty());
     EXPECT_FALSE(app->documents().activeDocument()->isModified());
