@@ -91,6 +91,7 @@ class ProgramDownload::Session {
     }
 
     void takeWaitedByte(char byte) {
+        terminal_.logReceived(QByteArrayView(&byte, 1));
         // The line's own CR LF is written as "\r\n" once acknowledged; the
         // prompt as "> ". Everything else the board sent is shown as is.
         const bool lineEnd = awaiting_ == Awaiting::LineFeed && (byte == '\r' || byte == '\n');
@@ -177,7 +178,7 @@ void enterLine(const QByteArray& program, qsizetype& at) {
 
 // Sends one character of a line and takes the char delay.
 void ProgramDownload::sendCharacter(Session& session, char c, const DownloadPacing& pacing) {
-    SarnSendChar(c);
+    terminal_.sendToBoard(c);
     if (pacing.charDelayMs == 0)
         return;
     const auto sentAt = precise_pause::Clock::now();
@@ -188,7 +189,7 @@ void ProgramDownload::sendCharacter(Session& session, char c, const DownloadPaci
 // Closes a line with CR and waits for its acknowledgement, the line delay
 // and the prompt. False when the download is to end (the user said No).
 bool ProgramDownload::endLine(Session& session, const DownloadPacing& pacing) {
-    SarnSendChar('\r');
+    terminal_.sendToBoard('\r');
     if (!session.waitFor(Session::Awaiting::LineFeed, kAckTimeoutMs))
         return !session.stopped() && askToContinue();
     const auto acknowledgedAt = precise_pause::Clock::now();

@@ -53,6 +53,9 @@ inline constexpr IntValue kWaitForPrompt{"Settings", "wait for '>'", 1};
 inline constexpr IntValue kFontColor{"Settings", "font color", 65280};          // TTY text, green
 inline constexpr IntValue kBackgroundColor{"Settings", "background color", 0};  // black
 inline constexpr BinaryValue kFont{"Settings", "font"};  // TTY logical-font record
+// Session log options: also the bytes sent, marked; a time stamp per line.
+inline constexpr IntValue kLogSent{"Settings", "log sent", 0};
+inline constexpr IntValue kLogTimestamps{"Settings", "log timestamps", 0};
 
 // The device a port stands for, kept per port as "Ports"/"COMn"; empty when
 // none is stored (the serial layer then resolves the name itself).

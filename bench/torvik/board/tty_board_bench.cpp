@@ -7,15 +7,21 @@
 //      10 against the floor chars x 1 ms + lines x 10 ms, with the shortest
 //      pause seen after a character and after a line;
 //  (c) unpaced download (both delays 0): lines per second against a minimal
-//      send-and-wait-for-echo loop on the same board, and false time-outs.
+//      send-and-wait-for-echo loop on the same board, and false time-outs;
+//  (d) the display rate of (a) with the session log off and on, alternating
+//      rounds in one run, and the log's size against the bytes shown;
+//  (e) RUN of a 10,000-iteration FOR loop printing each value on the board:
+//      lines per second reaching the terminal.
 //
-// Arguments name the parts to run (display, paced, unpaced); none runs all.
+// Arguments name the parts to run (display, paced, unpaced, log, run); none
+// runs all.
 //
 // Send times are taken by interposing SarnSendChar: this program defines it,
 // notes the time and forwards to the library's own (found with RTLD_NEXT).
 #include "program_download.h"
 #include "program_settings.h"
 #include "qt_message_backend.h"
+#include "terminal_log.h"
 #include "tty_docking_bar.h"
 #include "tty_edit.h"
 #include "user_prompts.h"
@@ -27,6 +33,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -130,24 +137,92 @@ void runUntil(Done done, Progress progress, int quietMs) {
     }
 }
 
-void measureDisplayRate(boardsim::BoardSim& board, TtyDockingBar& tty) {
-    constexpr std::size_t kFloodBytes = 32u << 20;
+struct FloodResult {
+    quint64 shown = 0;
+    double seconds = 0;
+    double rate() const { return double(shown) / 1e6 / seconds; }
+};
+
+FloodResult floodTerminal(boardsim::BoardSim& board, TtyDockingBar& tty, std::size_t bytes,
+                          LoopProbe* probe = nullptr) {
     CTtyEdit& terminal = *tty.terminal();
     const quint64 before = terminal.receivedByteCount();
-    LoopProbe probe;
     const auto start = Clock::now();
-    board.send_flood(kFloodBytes);  // builds the flood here, on this thread
-    probe.start();
-    runUntil([&] { return terminal.receivedByteCount() - before >= kFloodBytes; },
+    board.send_flood(bytes);  // builds the flood here, on this thread
+    if (probe)
+        probe->start();
+    runUntil([&] { return terminal.receivedByteCount() - before >= bytes; },
              [&] { return terminal.receivedByteCount(); }, 1000);
-    const quint64 shown = terminal.receivedByteCount() - before;
-    const double seconds = millisecondsBetween(start, Clock::now()) / 1000.0;
+    return {terminal.receivedByteCount() - before,
+            millisecondsBetween(start, Clock::now()) / 1000.0};
+}
+
+void measureDisplayRate(boardsim::BoardSim& board, TtyDockingBar& tty) {
+    constexpr std::size_t kFloodBytes = 32u << 20;
+    LoopProbe probe;
+    const FloodResult flood = floodTerminal(board, tty, kFloodBytes, &probe);
+    const quint64 shown = flood.shown;
+    const double seconds = flood.seconds;
     probe.stop();
     std::printf(
         "(a) terminal display: %.1f MB in %.2f s = %.2f MB/s shown, %llu bytes lost; "
         "event loop held median %.2f ms, worst %.2f ms\n",
         double(shown) / 1e6, seconds, double(shown) / 1e6 / seconds,
         static_cast<unsigned long long>(kFloodBytes - shown), probe.median(), probe.worst());
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Alternating rounds, so that a change in the machine's load meets both.
+void measureLoggingCost(boardsim::BoardSim& board, TtyDockingBar& tty,
+                        const QTemporaryDir& files) {
+    constexpr std::size_t kFloodBytes = 16u << 20;
+    constexpr int kRounds = 5;
+    const QString path = files.filePath(QStringLiteral("bench.log"));
+    std::vector<double> off, on, ratios;
+    bool sizesMatch = true;
+    for (int round = 0; round < kRounds; ++round) {
+        off.push_back(floodTerminal(board, tty, kFloodBytes).rate());
+        QFile::remove(path);
+        tty.startLog(path);
+        const FloodResult logged = floodTerminal(board, tty, kFloodBytes);
+        tty.stopLog();
+        on.push_back(logged.rate());
+        ratios.push_back(on.back() / off.back());
+        sizesMatch = sizesMatch && QFileInfo(path).size() == qint64(logged.shown);
+    }
+    std::printf(
+        "(d) display with the log off / on: median %.2f / %.2f MB/s, median ratio of the "
+        "rounds %.1f %% (rounds %.1f %% to %.1f %%); log size = bytes shown: %s\n",
+        median(off), median(on), 100 * median(ratios),
+        100 * *std::min_element(ratios.begin(), ratios.end()),
+        100 * *std::max_element(ratios.begin(), ratios.end()), sizesMatch ? "yes" : "NO");
+}
+
+// The program goes in as typed lines; the terminal is cleared before RUN so
+// that the end shows as the last value and the prompt.
+void measureRunLoop(boardsim::BoardSim& board, TtyDockingBar& tty) {
+    constexpr int kIterations = 10000;
+    char program[] = "NEW\r10 FOR I = 1 TO 10000\r20 PRINT I\r30 NEXT I\r";
+    SarnSendStr(program);
+    runUntil([&] { return board.program().size() == 3; }, [&] { return board.program().size(); },
+             5000);
+    runUntil([] { return false; }, [&] { return tty.terminal()->receivedByteCount(); }, 200);
+    tty.clearTerminal();
+    char run[] = "RUN\r";
+    const auto start = Clock::now();
+    SarnSendStr(run);
+    const QString end = QStringLiteral("\n%1\n>").arg(kIterations);
+    runUntil([&] { return tty.terminal()->contents().endsWith(end); },
+             [&] { return tty.terminal()->receivedByteCount(); }, 5000);
+    const double seconds = millisecondsBetween(start, Clock::now()) / 1000.0;
+    const bool finished = tty.terminal()->contents().endsWith(end);
+    std::printf("(e) RUN of a %d-line FOR loop: %.2f s, %.0f lines per second reach the "
+                "terminal%s\n",
+                kIterations, seconds, kIterations / seconds, finished ? "" : " (DID NOT FINISH)");
 }
 
 QByteArray programOf(int lines) {
@@ -304,6 +379,10 @@ int main(int argc, char** argv) {
             measureDisplayRate(board, *tty);
 
         QTemporaryDir files;
+        if (wanted("log"))
+            measureLoggingCost(board, *tty, files);
+        if (wanted("run"))
+            measureRunLoop(board, *tty);
         if (wanted("paced"))
             measurePacedDownload(*tty, files, prompts);
         if (wanted("unpaced"))
