@@ -8,8 +8,8 @@
 //      pause seen after a character and after a line;
 //  (c) unpaced download (both delays 0): lines per second against a minimal
 //      send-and-wait-for-echo loop on the same board, and false time-outs;
-//  (d) the display rate of (a) with the session log off and on, alternating
-//      rounds in one run, and the log's size against the bytes shown;
+//  (d) the display rate with the session log off and on, alternating rounds
+//      in one run, and the log's size against the bytes shown;
 //  (e) RUN of a 10,000-iteration FOR loop printing each value on the board:
 //      lines per second reaching the terminal.
 //
@@ -119,10 +119,12 @@ class LoopProbe {
     std::vector<double> lateness_;
 };
 
-// Runs the event loop until done() holds or nothing changed for quietMs.
+// Runs the event loop until done() holds or nothing changed for quietMs;
+// returns when progress() last changed.
 template <typename Done, typename Progress>
-void runUntil(Done done, Progress progress, int quietMs) {
+Clock::time_point runUntil(Done done, Progress progress, int quietMs) {
     auto lastValue = progress();
+    auto lastChange = Clock::now();
     QElapsedTimer quiet;
     quiet.start();
     while (!done() && quiet.elapsed() < quietMs) {
@@ -132,9 +134,11 @@ void runUntil(Done done, Progress progress, int quietMs) {
         const auto value = progress();
         if (value != lastValue) {
             lastValue = value;
+            lastChange = Clock::now();
             quiet.restart();
         }
     }
+    return done() ? Clock::now() : lastChange;
 }
 
 struct FloodResult {
@@ -151,10 +155,11 @@ FloodResult floodTerminal(boardsim::BoardSim& board, TtyDockingBar& tty, std::si
     board.send_flood(bytes);  // builds the flood here, on this thread
     if (probe)
         probe->start();
-    runUntil([&] { return terminal.receivedByteCount() - before >= bytes; },
-             [&] { return terminal.receivedByteCount(); }, 1000);
-    return {terminal.receivedByteCount() - before,
-            millisecondsBetween(start, Clock::now()) / 1000.0};
+    // Bytes beyond a full receive ring are dropped: the flood then ends
+    // short, when the count last grew.
+    const auto end = runUntil([&] { return terminal.receivedByteCount() - before >= bytes; },
+                              [&] { return terminal.receivedByteCount(); }, 1000);
+    return {terminal.receivedByteCount() - before, millisecondsBetween(start, end) / 1000.0};
 }
 
 void measureDisplayRate(boardsim::BoardSim& board, TtyDockingBar& tty) {
@@ -176,53 +181,102 @@ double median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
+// A flood the terminal takes whole: bursts of half a receive ring, each sent
+// once the one before has reached the terminal, so nothing is dropped and
+// the time is the terminal's own (with the line's), not that of the losses.
+// The wait serves events as they come, with no polling step of its own.
+FloodResult floodInBursts(boardsim::BoardSim& board, TtyDockingBar& tty, std::size_t bytes) {
+    constexpr std::size_t kBurst = 8 * 1024;
+    CTtyEdit& terminal = *tty.terminal();
+    const quint64 before = terminal.receivedByteCount();
+    QTimer keepAwake;  // ends a wait even when a burst went missing
+    keepAwake.start(100);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(120);
+    for (std::size_t sent = 0; sent < bytes && Clock::now() < deadline;) {
+        board.send_flood(kBurst);
+        sent += kBurst;
+        while (terminal.receivedByteCount() - before < sent && Clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return {terminal.receivedByteCount() - before,
+            millisecondsBetween(start, Clock::now()) / 1000.0};
+}
+
 // Alternating rounds, so that a change in the machine's load meets both.
 void measureLoggingCost(boardsim::BoardSim& board, TtyDockingBar& tty,
                         const QTemporaryDir& files) {
-    constexpr std::size_t kFloodBytes = 16u << 20;
-    constexpr int kRounds = 5;
+    constexpr std::size_t kFloodBytes = 8u << 20;
+    constexpr int kRounds = 7;
     const QString path = files.filePath(QStringLiteral("bench.log"));
     std::vector<double> off, on, ratios;
     bool sizesMatch = true;
     for (int round = 0; round < kRounds; ++round) {
-        off.push_back(floodTerminal(board, tty, kFloodBytes).rate());
+        off.push_back(floodInBursts(board, tty, kFloodBytes).rate());
         QFile::remove(path);
         tty.startLog(path);
-        const FloodResult logged = floodTerminal(board, tty, kFloodBytes);
+        const FloodResult logged = floodInBursts(board, tty, kFloodBytes);
         tty.stopLog();
         on.push_back(logged.rate());
         ratios.push_back(on.back() / off.back());
         sizesMatch = sizesMatch && QFileInfo(path).size() == qint64(logged.shown);
     }
     std::printf(
-        "(d) display with the log off / on: median %.2f / %.2f MB/s, median ratio of the "
-        "rounds %.1f %% (rounds %.1f %% to %.1f %%); log size = bytes shown: %s\n",
-        median(off), median(on), 100 * median(ratios),
+        "(d) display of an %zu MB flood in bursts, log off / on, %d rounds: median %.2f / %.2f "
+        "MB/s, median ratio %.1f %% (rounds %.1f %% to %.1f %%); log size = bytes shown: %s\n",
+        kFloodBytes >> 20, kRounds, median(off), median(on), 100 * median(ratios),
         100 * *std::min_element(ratios.begin(), ratios.end()),
         100 * *std::max_element(ratios.begin(), ratios.end()), sizesMatch ? "yes" : "NO");
 }
 
-// The program goes in as typed lines; the terminal is cleared before RUN so
-// that the end shows as the last value and the prompt.
-void measureRunLoop(boardsim::BoardSim& board, TtyDockingBar& tty) {
+struct RunResult {
+    double seconds = 0;
+    int lines = 0;
+    bool prompt = false;
+};
+
+// One RUN, logged: the session log counts the lines that reached the
+// terminal (the board prints faster than a terminal takes text, and lines
+// are lost where the receive ring overflows); the time runs from RUN to the
+// last byte.
+RunResult runLogged(TtyDockingBar& tty, const QString& path) {
+    QFile::remove(path);
+    tty.startLog(path);
+    char run[] = "RUN\r";
+    const auto start = Clock::now();
+    SarnSendStr(run);
+    const auto end = runUntil([] { return false; },
+                              [&] { return tty.terminal()->receivedByteCount(); }, 1000);
+    tty.stopLog();
+    QFile log(path);
+    log.open(QIODevice::ReadOnly);
+    const QByteArray text = log.readAll();
+    return {millisecondsBetween(start, end) / 1000.0, int(text.count("\r\n")) - 1,  // less RUN's echo
+            text.endsWith(">")};
+}
+
+void measureRunLoop(boardsim::BoardSim& board, TtyDockingBar& tty, const QTemporaryDir& files) {
     constexpr int kIterations = 10000;
+    constexpr int kRounds = 7;
     char program[] = "NEW\r10 FOR I = 1 TO 10000\r20 PRINT I\r30 NEXT I\r";
     SarnSendStr(program);
     runUntil([&] { return board.program().size() == 3; }, [&] { return board.program().size(); },
              5000);
     runUntil([] { return false; }, [&] { return tty.terminal()->receivedByteCount(); }, 200);
-    tty.clearTerminal();
-    char run[] = "RUN\r";
-    const auto start = Clock::now();
-    SarnSendStr(run);
-    const QString end = QStringLiteral("\n%1\n>").arg(kIterations);
-    runUntil([&] { return tty.terminal()->contents().endsWith(end); },
-             [&] { return tty.terminal()->receivedByteCount(); }, 5000);
-    const double seconds = millisecondsBetween(start, Clock::now()) / 1000.0;
-    const bool finished = tty.terminal()->contents().endsWith(end);
-    std::printf("(e) RUN of a %d-line FOR loop: %.2f s, %.0f lines per second reach the "
-                "terminal%s\n",
-                kIterations, seconds, kIterations / seconds, finished ? "" : " (DID NOT FINISH)");
+    std::vector<double> rates;
+    int fewestLines = kIterations;
+    bool prompts = true;
+    for (int round = 0; round < kRounds; ++round) {
+        const RunResult result = runLogged(tty, files.filePath(QStringLiteral("run.log")));
+        rates.push_back(result.lines / result.seconds);
+        fewestLines = std::min(fewestLines, result.lines);
+        prompts = prompts && result.prompt;
+    }
+    std::printf("(e) RUN of a %d-iteration FOR loop printing each value, %d rounds: median "
+                "%.0f lines per second reach the terminal (rounds %.0f to %.0f); fewest lines "
+                "that arrived %d; every round ends with the prompt: %s\n",
+                kIterations, kRounds, median(rates), *std::min_element(rates.begin(), rates.end()),
+                *std::max_element(rates.begin(), rates.end()), fewestLines, prompts ? "yes" : "no");
 }
 
 QByteArray programOf(int lines) {
@@ -304,11 +358,6 @@ double minimalLoopLinesPerSecond(const QByteArray& program, int lines, int* time
     return lines / (millisecondsBetween(start, Clock::now()) / 1000.0);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Rounds alternate the two loops; each round's ratio compares runs a moment
 // apart, and the median ratio shrugs off rounds that other processes slowed.
 void measureUnpacedDownload(TtyDockingBar& tty, const QTemporaryDir& files,
@@ -382,7 +431,7 @@ int main(int argc, char** argv) {
         if (wanted("log"))
             measureLoggingCost(board, *tty, files);
         if (wanted("run"))
-            measureRunLoop(board, *tty);
+            measureRunLoop(board, *tty, files);
         if (wanted("paced"))
             measurePacedDownload(*tty, files, prompts);
         if (wanted("unpaced"))
