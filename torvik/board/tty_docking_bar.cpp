@@ -16,6 +16,7 @@
 #include <platform/serial.h>
 #include <sarn.h>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 
@@ -120,7 +121,8 @@ void TtyDockingBar::onDeviceLost() {
     SarnDisconnect();
     connected_ = 0;
     showDisconnectedMark();
-    emit statusMessage(QStringLiteral("%1 is gone; waiting for it to come back").arg(portDevice()));
+    emit statusMessage(QStringLiteral("%1 is gone; it is connected again when it is back")
+                           .arg(QFileInfo(portDevice()).fileName()));
 }
 
 void TtyDockingBar::onDeviceBack(const QString& device) {
