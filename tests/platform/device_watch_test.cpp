@@ -2,9 +2,11 @@
 // watch over a folder that appears only later, and the permission check.
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -95,20 +97,42 @@ TEST(DeviceWatch, SeesLinksComeAndGoAlsoInAFolderThatAppearsLater) {
     EXPECT_TRUE(watch.takeChanges());
 }
 
-TEST(DeviceAccess, NamesTheGroupOfADeviceThisUserMayNotOpen) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root opens every device";
+// What accessDenied() says of a device its owner has closed to everyone:
+// 0 when it names the device and its group, and nothing of a missing one.
+int checkClosedDevice() {
     Pty device;
-    ASSERT_FALSE(tvk::accessDenied(device.path).has_value());
-    ASSERT_EQ(::chmod(device.path.c_str(), 0), 0);
+    if (device.path.empty() || tvk::accessDenied(device.path).has_value())
+        return 1;
     struct stat status {};
-    ASSERT_EQ(::stat(device.path.c_str(), &status), 0);
+    if (::chmod(device.path.c_str(), 0) != 0 || ::stat(device.path.c_str(), &status) != 0)
+        return 2;
     const auto denied = tvk::accessDenied(device.path);
-    ASSERT_TRUE(denied.has_value());
-    EXPECT_EQ(denied->node, device.path);
     const group* owner = ::getgrgid(status.st_gid);
-    EXPECT_EQ(denied->group, owner ? owner->gr_name : std::to_string(status.st_gid));
-    EXPECT_FALSE(tvk::accessDenied("/nonexistent/ttyUSB0").has_value());
+    const std::string group = owner ? owner->gr_name : std::to_string(status.st_gid);
+    if (!denied || denied->node != device.path || denied->group != group)
+        return 3;
+    return tvk::accessDenied("/nonexistent/ttyUSB0").has_value() ? 4 : 0;
+}
+
+// Root opens every device: as root the check runs in a child process that
+// has become the unprivileged user "nobody".
+TEST(DeviceAccess, NamesTheGroupOfADeviceThisUserMayNotOpen) {
+    if (::geteuid() != 0) {
+        EXPECT_EQ(checkClosedDevice(), 0);
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
+                             ::setuid(65534) == 0;
+        ::_exit(dropped ? checkClosedDevice() : 10);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: allowed at first? 2: chmod, 3: wrong answer, "
+                                         "4: a missing device, 10: could not become nobody";
 }
 
 }  // namespace
