@@ -2,10 +2,10 @@
 // watch over a folder that appears only later, and the permission check.
 #include <grp.h>
 #include <gtest/gtest.h>
-#include <sys/types.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -124,8 +124,8 @@ TEST(DeviceAccess, NamesTheGroupOfADeviceThisUserMayNotOpen) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 &&
-                             ::setuid(65534) == 0;
+        const bool dropped =
+            ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
         ::_exit(dropped ? checkClosedDevice() : 10);
     }
     int status = 0;

@@ -48,8 +48,7 @@ TtyDockingBar::TtyDockingBar(QMainWindow* parent) : QDockWidget(QStringLiteral("
     // Queued: the failure shows its message outside the receive path.
     connect(log_, &TerminalLog::failed, this, &TtyDockingBar::onLogFailed, Qt::QueuedConnection);
     terminal_->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(terminal_, &QWidget::customContextMenuRequested, this,
-            &TtyDockingBar::showContextMenu);
+    connect(terminal_, &QWidget::customContextMenuRequested, this, &TtyDockingBar::showContextMenu);
     deviceReturn_ = new DeviceReturn(this);
     connect(deviceReturn_, &DeviceReturn::lost, this, &TtyDockingBar::onDeviceLost);
     connect(deviceReturn_, &DeviceReturn::back, this, &TtyDockingBar::onDeviceBack);
@@ -95,14 +94,14 @@ int TtyDockingBar::reconnect() {
     SarnSetRawCharNotifyMsg(CTtyEdit::kRawCharMessage);
     SarnRegisterRawCharNotifyWindow(terminal_->windowHandle());
     connected_ = SarnConnect();
-    if (connected_)
-        deviceReturn_->follow(portDevice());
-    else
+    if (!connected_) {
         deviceReturn_->forget();
-    if (!connected_)
         reportConnectFailure();
-    else if (!wasConnected)
-        clearTerminal();
+    } else {
+        deviceReturn_->follow(portDevice());
+        if (!wasConnected)
+            clearTerminal();
+    }
     return connected_;
 }
 
@@ -155,10 +154,12 @@ void TtyDockingBar::reportAccessProblem() {
     if (!denied)
         return;
     const QString text =
-        QStringLiteral("Permission denied on %1 (group %2): you may need to join the group %2, "
-                       "then log in again")
+        QStringLiteral(
+            "Permission denied on %1 (group %2): you may need to join the group %2, "
+            "then log in again")
             .arg(QString::fromStdString(denied->node), QString::fromStdString(denied->group));
-    QMetaObject::invokeMethod(this, [this, text] { emit statusMessage(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { emit statusMessage(text); }, Qt::QueuedConnection);
 }
 
 void TtyDockingBar::reportConnectFailure() {

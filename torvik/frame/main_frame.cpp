@@ -236,8 +236,8 @@ DownloadableDocument* CMainFrame::activeDownloadableDocument() {
 // then: until it exists, the commands that act on it are off.
 bool CMainFrame::needsMissingTtyBar(int id) const {
     static const QList<int> ttyCommands = {
-        ViewTty,       DownloadFile,  DownloadCurrent, BootstrapOrla, BootstrapTessel,
-        TtyFont,       TtyBackground, TtyConnection,   TtyLogStart,   TtyLogStop};
+        ViewTty, DownloadFile,  DownloadCurrent, BootstrapOrla, BootstrapTessel,
+        TtyFont, TtyBackground, TtyConnection,   TtyLogStart,   TtyLogStop};
     return !ttyBar_ && ttyCommands.contains(id);
 }
 

@@ -204,8 +204,7 @@ FloodResult floodInBursts(boardsim::BoardSim& board, TtyDockingBar& tty, std::si
 }
 
 // Alternating rounds, so that a change in the machine's load meets both.
-void measureLoggingCost(boardsim::BoardSim& board, TtyDockingBar& tty,
-                        const QTemporaryDir& files) {
+void measureLoggingCost(boardsim::BoardSim& board, TtyDockingBar& tty, const QTemporaryDir& files) {
     constexpr std::size_t kFloodBytes = 8u << 20;
     constexpr int kRounds = 7;
     const QString path = files.filePath(QStringLiteral("bench.log"));
@@ -245,13 +244,14 @@ RunResult runLogged(TtyDockingBar& tty, const QString& path) {
     char run[] = "RUN\r";
     const auto start = Clock::now();
     SarnSendStr(run);
-    const auto end = runUntil([] { return false; },
-                              [&] { return tty.terminal()->receivedByteCount(); }, 1000);
+    const auto end =
+        runUntil([] { return false; }, [&] { return tty.terminal()->receivedByteCount(); }, 1000);
     tty.stopLog();
     QFile log(path);
     log.open(QIODevice::ReadOnly);
     const QByteArray text = log.readAll();
-    return {millisecondsBetween(start, end) / 1000.0, int(text.count("\r\n")) - 1,  // less RUN's echo
+    return {millisecondsBetween(start, end) / 1000.0,
+            int(text.count("\r\n")) - 1,  // less RUN's echo
             text.endsWith(">")};
 }
 
@@ -272,11 +272,12 @@ void measureRunLoop(boardsim::BoardSim& board, TtyDockingBar& tty, const QTempor
         fewestLines = std::min(fewestLines, result.lines);
         prompts = prompts && result.prompt;
     }
-    std::printf("(e) RUN of a %d-iteration FOR loop printing each value, %d rounds: median "
-                "%.0f lines per second reach the terminal (rounds %.0f to %.0f); fewest lines "
-                "that arrived %d; every round ends with the prompt: %s\n",
-                kIterations, kRounds, median(rates), *std::min_element(rates.begin(), rates.end()),
-                *std::max_element(rates.begin(), rates.end()), fewestLines, prompts ? "yes" : "no");
+    std::printf(
+        "(e) RUN of a %d-iteration FOR loop printing each value, %d rounds: median "
+        "%.0f lines per second reach the terminal (rounds %.0f to %.0f); fewest lines "
+        "that arrived %d; every round ends with the prompt: %s\n",
+        kIterations, kRounds, median(rates), *std::min_element(rates.begin(), rates.end()),
+        *std::max_element(rates.begin(), rates.end()), fewestLines, prompts ? "yes" : "no");
 }
 
 QByteArray programOf(int lines) {
