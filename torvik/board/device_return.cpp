@@ -1,6 +1,7 @@
 // device_return.cpp - following the connected device across an unplug.
 #include "device_return.h"
 
+#include <platform/serial.h>
 #include <QSocketNotifier>
 
 namespace {
@@ -13,16 +14,23 @@ std::string folderOf(const std::string& path) {
 }  // namespace
 
 DeviceReturn::DeviceReturn(QObject* parent) : QObject(parent) {
-    if (watch_.fd() < 0)
-        return;  // no inotify: the device is simply not followed
+    if (watch_.fd() < 0 || tvk::hangUpNoticeFd() < 0)
+        return;  // the device is simply not followed
     notifier_ = new QSocketNotifier(watch_.fd(), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         if (watch_.takeChanges())
-            check();
+            check(false);
+    });
+    hangUps_ = new QSocketNotifier(tvk::hangUpNoticeFd(), QSocketNotifier::Read, this);
+    connect(hangUps_, &QSocketNotifier::activated, this, [this] {
+        if (tvk::takeHangUps())
+            check(true);
     });
 }
 
 void DeviceReturn::follow(const QString& device) {
+    // A hang-up noticed before is one of the line closed before this one.
+    tvk::takeHangUps();
     device_ = device.toStdString();
     node_ = tvk::deviceNode(device_);
     byIdFolder_ = tvk::serialByIdFolder();
@@ -36,8 +44,8 @@ void DeviceReturn::forget() {
     watch_.watch({});
 }
 
-void DeviceReturn::check() {
-    if (state_ == State::Following && tvk::deviceNode(device_) != node_) {
+void DeviceReturn::check(bool hungUp) {
+    if (state_ == State::Following && (hungUp || tvk::deviceNode(device_) != node_)) {
         state_ = State::Lost;
         emit lost();
     }

@@ -6,8 +6,10 @@
 // never taken back: nothing tells it apart from another one under its name.
 //
 // Driven by the inotify watch of the by-id folder, the folder of the node
-// and that of the path given; no polling. Each change re-checks the state,
-// so a device that went and came back between two looks is still seen.
+// and that of the path given, and by the serial layer's hang-up notice (a
+// read that finds the device gone); no polling. Each change re-checks the
+// state, so a device that went and came back between two looks is still
+// seen, also when it came back under the same node name.
 #pragma once
 
 #include <platform/device_watch.h>
@@ -38,10 +40,11 @@ class DeviceReturn : public QObject {
   private:
     enum class State { Idle, Following, Lost };
 
-    void check();
+    void check(bool hungUp);
 
     tvk::DeviceWatch watch_;
     QSocketNotifier* notifier_ = nullptr;
+    QSocketNotifier* hangUps_ = nullptr;
     State state_ = State::Idle;
     std::string device_;
     std::string node_;

@@ -1,7 +1,7 @@
 // device_return_test.cpp - the TTY window across an unplug: the simulated
-// board behind by-id style links in a folder of the test's own vanishes and
-// comes back; the same identity is connected again, another one is not,
-// also when it takes the device name the board had.
+// board behind by-id style links in a folder of the test's own vanishes (or
+// hangs up) and comes back; the same identity is connected again, another
+// one is not, also when it takes the device name the board had.
 #include "tty_fixture.h"
 
 #include <sarn.h>
@@ -109,6 +109,24 @@ TEST_F(DeviceReturnTest, AnotherAdapterUnderTheSameDeviceNameIsNotTakenForIt) {
     board.start();  // adapter A comes back as ttyUSB1
     link(boardDevice(), dev("ttyUSB1"));
     link("../dev/ttyUSB1", byId(kAdapterA));
+    ASSERT_TRUE(waitForTerminal("Reconnected to " + byId(kAdapterA)))
+        << terminalText().toStdString();
+    EXPECT_TRUE(talksToTheBoard());
+}
+
+TEST_F(DeviceReturnTest, ALineThatHangsUpBehindItsLinkIsClosedAndTakenBackOnItsReturn) {
+    link(boardDevice(), byId(kAdapterA));
+    settings::setPortDevice(1, byId(kAdapterA));
+    openFrame();
+    ASSERT_EQ(bar->connected(), 1);
+
+    board.hang_up();  // the link stays where it was
+    ASSERT_TRUE(disconnectedOnce()) << terminalText().toStdString();
+
+    board.stop();
+    board.start();
+    unlink(byId(kAdapterA));
+    link(boardDevice(), byId(kAdapterA));
     ASSERT_TRUE(waitForTerminal("Reconnected to " + byId(kAdapterA)))
         << terminalText().toStdString();
     EXPECT_TRUE(talksToTheBoard());
