@@ -1,6 +1,7 @@
 // terminal_log_test.cpp - the TTY window's session log: the file holds
-// exactly the bytes received (through a flood and the window's close), the
-// marked and time-stamped form, and a file that can't be written.
+// exactly the bytes received (through a flood and the window's close, and
+// during a download), the marked and time-stamped form, and a file that
+// can't be written.
 #include "terminal_log.h"
 #include "tty_fixture.h"
 
@@ -73,6 +74,29 @@ TEST_F(TerminalLogTest, StoppingKeepsTheFileAndAnotherStartAppends) {
     ASSERT_TRUE(waitForTerminal("abcd"));
     tty.stopLog();
     EXPECT_EQ(readFile(path), "abd");
+}
+
+// While a download runs its waits take the board's bytes, not the terminal:
+// the log still gets every one, and with the option every byte sent.
+TEST_F(TerminalLogTest, ADownloadIsLoggedBothWays) {
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("two.bas"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("10 PRINT 1\n20 END\n");
+    file.close();
+    settings::kCharDelay.write(0);
+    settings::kLineDelay.write(0);
+    settings::kLogSent.write(1);
+    const QString path = folder.filePath(QStringLiteral("download.log"));
+    TtyDockingBar& tty = openFrame();
+    ASSERT_TRUE(tty.startLog(path));
+    ASSERT_EQ(tty.download(program), 1);
+    tty.stopLog();
+    // Each line's characters go out before its echo is read; the board
+    // answers CR with CR LF and its prompt.
+    EXPECT_EQ(readFile(path),
+              "[TX:10 PRINT 1\\r]10 PRINT 1\r\n>[TX:20 END\\r]20 END\r\n>");
 }
 
 TEST(TerminalLogFormat, SentRunsAreMarkedAndEveryLineIsTimeStamped) {
