@@ -8,6 +8,10 @@
 # board; Operations > Download current editor file sends the file shown
 # (Download BASIC file picks one), and RUN then runs it on the board (Ctrl+C
 # breaks a running program). The board stops when torvik exits.
+# The board's link sits in a by-id style folder of its own, which Torvik
+# watches as it watches /dev/serial/by-id: `kill -USR1 <board pid>` (the demo
+# prints it) unplugs the simulated board, the next one plugs it in again on
+# a new device, and Torvik reconnects to it by itself.
 #
 # The demo keeps its own settings store (a fresh one each run), so your own
 # Torvik settings are neither used nor changed.
@@ -25,14 +29,15 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-link=$(mktemp -u /tmp/torvik-board.XXXXXX)
+byid=$(mktemp -d /tmp/torvik-by-id.XXXXXX)
+link=$byid/usb-Torvik_Simulated_Board_0001-if00-port0
 config=$(mktemp -d /tmp/torvik-demo-config.XXXXXX)
 "$bin/board-sim" --link "$link" >/dev/null &
 board=$!
 cleanup() {
   kill "$board" 2>/dev/null || true
   wait "$board" 2>/dev/null || true
-  rm -rf "$config"
+  rm -rf "$config" "$byid"
 }
 trap cleanup EXIT
 
@@ -44,7 +49,8 @@ done
 
 document=$(realpath "${1:-$root/data/sample.bas}")
 echo "Simulated board on $link (COM1). Close Torvik to stop the demo."
+echo "Unplug it and plug it in again: kill -USR1 $board (each time)"
 # At its first start Torvik records its working directory as the program
 # directory: starting in data/ makes that the shipped data.
 cd "$root/data"
-XDG_CONFIG_HOME=$config SARN_COM1=$link "$bin/torvik" "$document"
+XDG_CONFIG_HOME=$config TORVIK_SERIAL_BY_ID=$byid SARN_COM1=$link "$bin/torvik" "$document"

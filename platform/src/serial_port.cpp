@@ -49,6 +49,16 @@ bool waitWritable(int fd) {
 
 }  // namespace
 
+int hangUpNoticeFd() {
+    static const int fd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    return fd;
+}
+
+bool takeHangUps() {
+    std::uint64_t count = 0;
+    return hangUpNoticeFd() >= 0 && ::read(hangUpNoticeFd(), &count, sizeof count) > 0;
+}
+
 SerialPort::~SerialPort() {
     close();
 }
@@ -157,6 +167,8 @@ SerialPort::WaitResult SerialPort::waitForInput() {
         bool broken = fds[1].revents & (POLLHUP | POLLERR | POLLNVAL);
         if (broken && pendingInput() == 0) {
             hungUp_ = true;
+            std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t ignored = ::write(hangUpNoticeFd(), &one, sizeof one);
             return WaitResult::HungUp;
         }
         if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))

@@ -49,6 +49,21 @@ TEST(Lifecycle, ServesAgainAfterTheHostReopens) {
     EXPECT_EQ(second.read_until(">"), "\r\n>");
 }
 
+TEST(Lifecycle, StartsAgainAfterStopOnANewLineWithItsProgramKept) {
+    BoardSim board;
+    board.start();
+    {
+        HostLine line(board.device_path());
+        line.write("10 PRINT 1\r");
+        line.read_until(">");
+    }
+    board.stop();  // unplugged
+    board.start();
+    HostLine line(board.device_path());
+    line.write("LIST\r");
+    EXPECT_EQ(line.read_until(">"), "LIST\r\n10 PRINT 1\r\n>");
+}
+
 TEST(Lifecycle, CallsFromOtherThreadsWhileTheLineIsBusy) {
     host::OpenBoard open;
     BoardSim& board = open.board;

@@ -120,8 +120,11 @@ TEST_F(SerialPortTest, WakeEndsAWaitFromAnotherThread) {
 // After a hang-up the device reports POLLHUP forever; the wait must then
 // block until woken rather than return HungUp again and again.
 TEST_F(SerialPortTest, HangUpIsReportedOnceThenOnlyWakeEndsTheWait) {
+    tvk::takeHangUps();
     pty.hangUp();
     EXPECT_EQ(port.waitForInput(), Wait::HungUp);
+    EXPECT_TRUE(tvk::takeHangUps());  // the notice for whoever follows the device
+    EXPECT_FALSE(tvk::takeHangUps());
     Wait second = Wait::HungUp;
     std::thread waiter([&] { second = port.waitForInput(); });
     port.wake();

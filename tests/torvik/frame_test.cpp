@@ -32,7 +32,8 @@ const char kNoDocumentMenu[] =
     "&File: &New\tCtrl+N, &Open...\tCtrl+O, -, P&rint Setup..., -, Recent File, -, E&xit\n"
     "&View: &Toolbar, &Status Bar, Editor tabs, Toolbar grippers, -, TTY\n"
     "Operations: Download BASIC file, -, Bootstrap Orla, Bootstrap Tessel\n"
-    "&Setup: &Toolbar, TT&Y[ &Font, &Background color, &Connection ], "
+    "&Setup: &Toolbar, TT&Y[ &Font, &Background color, &Connection, -, &Log to file..., "
+    "&Stop logging, Log what is sent, Time stamps in log ], "
     "&Environment[ &Program &Directory, -, &Default Settings ]\n"
     "&Help: Torvik Help, Torvik HTML Help, &About Torvik...";
 
@@ -44,7 +45,8 @@ const char kDocumentMenu[] =
     "&View: &Toolbar, &Status Bar, Editor tabs, Toolbar grippers, -, TTY\n"
     "Operations: Download BASIC file, Download current editor file, Verify board program, -, "
     "Bootstrap Orla, Bootstrap Tessel\n"
-    "&Setup: &Toolbar, TT&Y[ &Font, &Background color, &Connection ], "
+    "&Setup: &Toolbar, TT&Y[ &Font, &Background color, &Connection, -, &Log to file..., "
+    "&Stop logging, Log what is sent, Time stamps in log ], "
     "&Environment[ &Program &Directory, -, &Default Settings ]\n"
     "&Window: &New Window, &Cascade, &Tile, &Arrange Icons\n"
     "&Help: Torvik Help, Torvik HTML Help, &About Torvik...";

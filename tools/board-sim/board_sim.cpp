@@ -193,6 +193,8 @@ void BoardSim::start() {
     {
         std::lock_guard lock(impl_->mutex);
         impl_->path = impl_->pty.path;
+        // Started again after stop(): a new line, the board as it was.
+        impl_->stop_requested = impl_->hang_up_requested = impl_->line_down = false;
     }
     impl_->thread = std::thread([impl = impl_.get()] { impl->run(); });
 }

@@ -137,7 +137,10 @@ class BoardSim {
     BoardSim& operator=(const BoardSim&) = delete;
 
     // Opens the pseudo-terminal and starts the board thread; throws
-    // std::system_error when the pseudo-terminal can't be set up.
+    // std::system_error when the pseudo-terminal can't be set up. After
+    // stop() it starts again on a new pseudo-terminal (a new device path)
+    // with the board's state kept, like a board whose USB adapter was
+    // unplugged and plugged in again.
     void start();
     // Ends the board thread and closes the pseudo-terminal. Idempotent.
     void stop();

@@ -1,5 +1,5 @@
 // main.cpp - the board-sim program: serves one simulated board on a
-// pseudo-terminal until SIGINT or SIGTERM.
+// pseudo-terminal until SIGINT or SIGTERM; SIGUSR1 unplugs and replugs it.
 //
 //   board-sim [--link PATH] [--handshake HEX] [--prompt CHAR]
 //             [--script-size N] [--monitor-size N] [--hex-every MS TYPE]
@@ -7,6 +7,8 @@
 //
 // Prints the slave device path on the first line of its output; with --link
 // it also makes PATH a symbolic link to that device and removes it at exit.
+// SIGUSR1 unplugs the board ("unplugged") and the next one plugs it in on a
+// new device behind the same link (the new path is printed).
 // --script-size and --monitor-size tell the board's loaders the sizes of
 // the bootstrap uploads. --hex-every sends a hex message frame of the given
 // type (two hex digits) every MS milliseconds, its data a 16-bit sequence
@@ -44,7 +46,9 @@ struct Arguments {
     if (status == 0)
         std::fputs(
             "A simulated BASIC control board on a pseudo-terminal; prints the device\n"
-            "and serves it until SIGINT or SIGTERM.\n"
+            "and serves it until SIGINT or SIGTERM. SIGUSR1 unplugs the board (the link\n"
+            "goes, then the line) and the next SIGUSR1 plugs it in again on a new device\n"
+            "behind the same link, printing that device.\n"
             "  --link PATH          also make PATH a symbolic link to the device\n"
             "  --handshake HEX      the boot loader's answer to 0x00 (default C5)\n"
             "  --prompt CHAR        the interpreter's prompt (default >)\n"
@@ -132,19 +136,19 @@ void remove_link(const std::string& link, const std::string& target) {
         ::unlink(link.c_str());
 }
 
-// Waits for a stop signal; meanwhile sends the hex frames asked for.
-void serve_until_stopped(boardsim::BoardSim& board, const sigset_t& stop_signals,
-                         const HexFrames& hex) {
+// Waits for a signal of the set and returns it; meanwhile sends the hex
+// frames asked for.
+int wait_for_signal(boardsim::BoardSim& board, const sigset_t& signals, const HexFrames& hex) {
     if (hex.every_ms == 0) {
         int signal_number = 0;
-        sigwait(&stop_signals, &signal_number);
-        return;
+        sigwait(&signals, &signal_number);
+        return signal_number;
     }
     const timespec period{hex.every_ms / 1000, hex.every_ms % 1000 * 1'000'000};
     for (std::uint16_t sequence = 0;; ++sequence) {
-        int signal_number = sigtimedwait(&stop_signals, nullptr, &period);
+        int signal_number = sigtimedwait(&signals, nullptr, &period);
         if (signal_number > 0)
-            return;
+            return signal_number;
         if (errno != EAGAIN)
             continue;  // interrupted: wait again
         const std::uint8_t data[] = {static_cast<std::uint8_t>(sequence >> 8),
@@ -153,35 +157,60 @@ void serve_until_stopped(boardsim::BoardSim& board, const sigset_t& stop_signals
     }
 }
 
+// The board on a line, its link made; prints the device. False on failure.
+bool plug_in(boardsim::BoardSim& board, const std::string& link) {
+    try {
+        board.start();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "board-sim: %s\n", error.what());
+        return false;
+    }
+    if (!link.empty() && !make_link(link, board.device_path()))
+        return false;
+    std::printf("%s\n", board.device_path().c_str());
+    std::fflush(stdout);
+    return true;
+}
+
+// As a USB adapter pulled out: the link goes, then the line.
+void unplug(boardsim::BoardSim& board, const std::string& link) {
+    const std::string device = board.device_path();
+    if (!link.empty())
+        remove_link(link, device);
+    board.stop();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Arguments arguments = parse_arguments(argc, argv);
 
-    // Block the stop signals before the board thread starts, so that only
-    // sigwait below takes them.
-    sigset_t stop_signals;
-    sigemptyset(&stop_signals);
-    sigaddset(&stop_signals, SIGINT);
-    sigaddset(&stop_signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+    // Block the signals before the board thread starts, so that only the
+    // wait below takes them.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     boardsim::BoardSim board(arguments.options);
-    try {
-        board.start();
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "board-sim: %s\n", error.what());
+    if (!plug_in(board, arguments.link))
         return 1;
+    // SIGUSR1 unplugs the board and the next one plugs it in again: a new
+    // pseudo-terminal behind the same link, the stored program kept.
+    bool plugged = true;
+    while (wait_for_signal(board, signals, arguments.hex) == SIGUSR1) {
+        if (plugged) {
+            unplug(board, arguments.link);
+            std::printf("unplugged\n");
+            std::fflush(stdout);
+        } else if (!plug_in(board, arguments.link)) {
+            return 1;
+        }
+        plugged = !plugged;
     }
-    std::string device = board.device_path();
-    if (!arguments.link.empty() && !make_link(arguments.link, device))
-        return 1;
-    std::printf("%s\n", device.c_str());
-    std::fflush(stdout);
-
-    serve_until_stopped(board, stop_signals, arguments.hex);
-    board.stop();
-    if (!arguments.link.empty())
-        remove_link(arguments.link, device);
+    if (plugged)
+        unplug(board, arguments.link);
     return 0;
 }

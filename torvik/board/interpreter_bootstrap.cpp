@@ -90,7 +90,7 @@ int run(CTtyEdit& terminal, QWidget* dialogParent, char handshake, const QString
     if (!SarnDownload(interpreter.data()))
         return failInterpreterDownload(dialogParent);
     line.show("OK\r\nType \"help\" for instructions...\r\n");
-    SarnSendChar(kStartInterpreter);
+    terminal.sendToBoard(kStartInterpreter);
     terminal.setFocus();
     return 1;
 }

@@ -17,8 +17,12 @@ LineHold::~LineHold() {
 
 std::intptr_t LineHold::handleMessage(void* context, tvk::WindowHandle, unsigned int message,
                                       std::uintptr_t wparam, std::intptr_t) {
-    if (message == SARN_WAIT_BYTE_MSG)
-        static_cast<LineHold*>(context)->taken_.append(static_cast<char>(wparam & 0xFF));
+    if (message != SARN_WAIT_BYTE_MSG)
+        return 0;
+    auto* hold = static_cast<LineHold*>(context);
+    const char byte = static_cast<char>(wparam & 0xFF);
+    hold->terminal_.logReceived(QByteArrayView(&byte, 1));
+    hold->taken_.append(byte);
     return 0;
 }
 

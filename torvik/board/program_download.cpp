@@ -133,7 +133,7 @@ int ProgramDownload::countLines(const QByteArray& program) {
 
 // Sends one character of a line and takes the char delay.
 void ProgramDownload::sendCharacter(Session& session, char c, const DownloadPacing& pacing) {
-    SarnSendChar(c);
+    terminal_.sendToBoard(c);
     if (pacing.charDelayMs == 0)
         return;
     const auto sentAt = precise_pause::Clock::now();
@@ -144,7 +144,7 @@ void ProgramDownload::sendCharacter(Session& session, char c, const DownloadPaci
 // Closes a line with CR and waits for its acknowledgement, the line delay
 // and the prompt. False when the download is to end (the user said No).
 bool ProgramDownload::endLine(Session& session, const DownloadPacing& pacing) {
-    SarnSendChar('\r');
+    terminal_.sendToBoard('\r');
     if (!session.waitFor(Session::Awaiting::LineFeed, kAckTimeoutMs))
         return !session.stopped() && askToContinue();
     const auto acknowledgedAt = precise_pause::Clock::now();

@@ -3,22 +3,35 @@
 #include "tty_docking_bar.h"
 
 #include "color_ref.h"
+#include "device_return.h"
 #include "downloadable_document.h"
 #include "interpreter_bootstrap.h"
 #include "program_download.h"
 #include "program_settings.h"
+#include "terminal_log.h"
 #include "tty_edit.h"
 #include "user_prompts.h"
 
+#include <platform/device_watch.h>
 #include <platform/serial.h>
 #include <sarn.h>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QMenu>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace {
 
 const char* const kDisconnectedMark = "*** Disconnected ***";
+
+void addOptionItem(QMenu& menu, const QString& text, settings::IntValue value) {
+    QAction* item = menu.addAction(text);
+    item->setCheckable(true);
+    item->setChecked(value.read() != 0);
+    QObject::connect(item, &QAction::toggled, [value](bool on) { value.write(on ? 1 : 0); });
+}
 
 }  // namespace
 
@@ -31,11 +44,21 @@ TtyDockingBar::TtyDockingBar(QMainWindow* parent) : QDockWidget(QStringLiteral("
     textColor_ = settings::kFontColor.read();
     backgroundColor_ = settings::kBackgroundColor.read();
     applyColors();
+    log_ = new TerminalLog(this);
+    terminal_->setLog(log_);
+    // Queued: the failure shows its message outside the receive path.
+    connect(log_, &TerminalLog::failed, this, &TtyDockingBar::onLogFailed, Qt::QueuedConnection);
+    terminal_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(terminal_, &QWidget::customContextMenuRequested, this, &TtyDockingBar::showContextMenu);
+    deviceReturn_ = new DeviceReturn(this);
+    connect(deviceReturn_, &DeviceReturn::lost, this, &TtyDockingBar::onDeviceLost);
+    connect(deviceReturn_, &DeviceReturn::back, this, &TtyDockingBar::onDeviceBack);
     connected_ = 0;
     connected_ = reconnect();
 }
 
 TtyDockingBar::~TtyDockingBar() {
+    terminal_->setLog(nullptr);
     SarnRegisterRawCharNotifyWindow(0);
     if (connected_ || SarnConnectStatus())
         SarnDisconnect();
@@ -93,14 +116,76 @@ int TtyDockingBar::reconnect() {
     SarnSetRawCharNotifyMsg(CTtyEdit::kRawCharMessage);
     SarnRegisterRawCharNotifyWindow(terminal_->windowHandle());
     connected_ = SarnConnect();
-    if (!connected_)
+    if (!connected_) {
+        deviceReturn_->forget();
         reportConnectFailure();
-    else if (!wasConnected)
-        clearTerminal();
+    } else {
+        deviceReturn_->follow(portDevice());
+        if (!wasConnected)
+            clearTerminal();
+    }
     return connected_;
 }
 
+QString TtyDockingBar::portDevice() const {
+    return QString::fromStdString(tvk::resolvePortName("COM" + std::to_string(SarnGetPort())));
+}
+
+// The device went away (unplugged): the line is closed and the mark shown
+// once; the bar connects again when the device is back. A download,
+// bootstrap or listing keeps the line until it ends.
+void TtyDockingBar::onDeviceLost() {
+    if (busy_) {
+        lostWhileBusy_ = true;
+        return;
+    }
+    SarnDisconnect();
+    connected_ = 0;
+    showDisconnectedMark();
+    emit statusMessage(QStringLiteral("%1 is gone; it is connected again when it is back")
+                           .arg(QFileInfo(portDevice()).fileName()));
+}
+
+void TtyDockingBar::onDeviceBack(const QString& device) {
+    if (busy_)
+        return;
+    tvk::setComPortDevice(SarnGetPort(), device.toStdString());
+    connected_ = SarnConnect();
+    if (!connected_) {
+        reportAccessProblem();  // tried again at the device's next change
+        return;
+    }
+    deviceReturn_->follow(device);
+    appendText(QByteArray("\r\nReconnected to " + QFile::encodeName(device) + "\r\n").constData());
+    emit statusMessage(QStringLiteral("Reconnected to %1").arg(device));
+}
+
+void TtyDockingBar::endOperation() {
+    busy_ = false;
+    if (lostWhileBusy_) {
+        lostWhileBusy_ = false;
+        onDeviceLost();
+    }
+}
+
+// Beside the message box: a device this user may not open says why, in
+// the status bar. Queued, so that it also reaches a frame that connects to
+// the bar after the connect of its creation.
+void TtyDockingBar::reportAccessProblem() {
+    const auto denied = tvk::accessDenied(portDevice().toStdString());
+    if (!denied)
+        return;
+    const QString text =
+        QStringLiteral(
+            "Permission denied on %1 (group %2): you may need to join the group %2, "
+            "then log in again")
+            .arg(QString::fromStdString(denied->node), QString::fromStdString(denied->group));
+    QMetaObject::invokeMethod(
+        this, [this, text] { emit statusMessage(text); }, Qt::QueuedConnection);
+}
+
 void TtyDockingBar::reportConnectFailure() {
+    reportAccessProblem();
     const auto answer = UserPrompts::current().ask(
         dialogParent(),
         {QStringLiteral(
@@ -174,7 +259,7 @@ int TtyDockingBar::download(const QString& path) {
     const int result = transfer.run(path);
     if (!transfer.path().isEmpty())
         lastDownloadPath_ = transfer.path();
-    busy_ = false;
+    endOperation();
     return result;
 }
 
@@ -213,7 +298,7 @@ board_listing::Result TtyDockingBar::listBoardProgram(std::string& answer) {
     }
     busy_ = true;
     const auto result = board_listing::run(*terminal_, answer);
-    busy_ = false;
+    endOperation();
     return result;
 }
 
@@ -226,6 +311,61 @@ int TtyDockingBar::bootstrap(char handshake, const QString& scriptName, const QS
     busy_ = true;
     const int result = interpreter_bootstrap::run(*terminal_, dialogParent(), handshake, scriptName,
                                                   monitorName, programName);
-    busy_ = false;
+    endOperation();
     return result;
+}
+
+bool TtyDockingBar::startLog(const QString& givenPath) {
+    const QString path =
+        givenPath.isEmpty()
+            ? UserPrompts::current().saveFileName(
+                  dialogParent(), {QStringLiteral("log"), QStringLiteral("torvik.log"),
+                                   QStringLiteral("Log files (*.log *.txt);;All files (*)")})
+            : givenPath;
+    if (path.isEmpty())
+        return false;
+    const TerminalLog::Options options{settings::kLogSent.read() != 0,
+                                       settings::kLogTimestamps.read() != 0};
+    if (!log_->start(path, options)) {
+        UserPrompts::current().ask(
+            dialogParent(),
+            {QStringLiteral("Cannot open the log file \"%1\".\n%2").arg(path, log_->errorString()),
+             QStringLiteral("Torvik"), QMessageBox::Ok, QMessageBox::Warning});
+        emit logChanged({});
+        return false;
+    }
+    emit logChanged(path);
+    return true;
+}
+
+void TtyDockingBar::stopLog() {
+    if (!log_->isOpen())
+        return;
+    log_->stop();
+    emit logChanged({});
+}
+
+bool TtyDockingBar::isLogging() const {
+    return log_->isOpen();
+}
+
+void TtyDockingBar::onLogFailed(const QString& path, const QString& reason) {
+    emit logChanged({});
+    UserPrompts::current().ask(
+        dialogParent(),
+        {QStringLiteral("Logging stopped: cannot write to \"%1\".\n%2").arg(path, reason),
+         QStringLiteral("Torvik"), QMessageBox::Ok, QMessageBox::Warning});
+}
+
+// The edit control's own items (Copy, Select All) and the log's.
+void TtyDockingBar::showContextMenu(const QPoint& position) {
+    std::unique_ptr<QMenu> menu(terminal_->createStandardContextMenu(position));
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Log to file..."), this, [this] { startLog(); })
+        ->setEnabled(!isLogging());
+    menu->addAction(QStringLiteral("Stop logging"), this, [this] { stopLog(); })
+        ->setEnabled(isLogging());
+    addOptionItem(*menu, QStringLiteral("Log what is sent"), settings::kLogSent);
+    addOptionItem(*menu, QStringLiteral("Time stamps in log"), settings::kLogTimestamps);
+    menu->exec(terminal_->viewport()->mapToGlobal(position));
 }

@@ -9,6 +9,10 @@
 // through it (one at a time) and write into its terminal. Above the terminal
 // sits the bar's own toolbar, hidden until the frame puts a command on it.
 //
+// It also keeps the session log (terminal_log.h), started and stopped by the
+// user, and follows the connected device when it is unplugged and comes back
+// (device_return.h).
+//
 // Questions and messages go through UserPrompts (tests install scripted
 // answers before creating the bar).
 #pragma once
@@ -19,10 +23,12 @@
 #include <QDockWidget>
 
 class CTtyEdit;
+class DeviceReturn;
 class DownloadableDocument;
 class QAction;
 class QMainWindow;
 class QToolBar;
+class TerminalLog;
 
 class TtyDockingBar : public QDockWidget {
     Q_OBJECT
@@ -69,7 +75,17 @@ class TtyDockingBar : public QDockWidget {
     int bootstrap(char handshake, const QString& scriptName, const QString& monitorName,
                   const QString& programName);
 
+    // Starts the session log in the file, with the stored options; an empty
+    // path asks for one. False when cancelled or the file can't be opened.
+    bool startLog(const QString& path = {});
+    void stopLog();
+    bool isLogging() const;
+
   signals:
+    // The session log started (the file's path) or stopped (empty).
+    void logChanged(const QString& path);
+    // A line for the status bar's message pane.
+    void statusMessage(const QString& text);
     // The user chose Retry after a failed connect: the owner lets them pick
     // the connection settings (and reconnects). Emitted once the connect
     // that failed has returned, so also the connect of the bar's creation
@@ -87,6 +103,13 @@ class TtyDockingBar : public QDockWidget {
     void applyFont();
     void applyColors();
     void reportConnectFailure();
+    void reportAccessProblem();
+    QString portDevice() const;
+    void onDeviceLost();
+    void onDeviceBack(const QString& device);
+    void endOperation();
+    void onLogFailed(const QString& path, const QString& reason);
+    void showContextMenu(const QPoint& position);
     void showProgress(int line, int lineCount);
     bool saveBeforeDownload(DownloadableDocument& document);
     QWidget* dialogParent();
@@ -100,4 +123,7 @@ class TtyDockingBar : public QDockWidget {
     int connected_ = 0;
     bool busy_ = false;  // a download, bootstrap or listing runs (they don't nest)
     QString lastDownloadPath_;
+    TerminalLog* log_ = nullptr;
+    DeviceReturn* deviceReturn_ = nullptr;
+    bool lostWhileBusy_ = false;  // the device went during a download or bootstrap
 };

@@ -2,6 +2,8 @@
 // onto the screen.
 #include "tty_edit.h"
 
+#include "terminal_log.h"
+
 #include <sarn.h>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -81,8 +83,20 @@ int CTtyEdit::readReceivedBlock() {
     if (count <= 0)
         return 0;
     receivedBytes_ += quint64(count);
+    logReceived(QByteArrayView(buffer, count));
     appendBytes(QByteArray(reinterpret_cast<const char*>(buffer), count));
     return count;
+}
+
+void CTtyEdit::sendToBoard(char byte) {
+    SarnSendChar(byte);
+    if (log_)
+        log_->sent(QByteArrayView(&byte, 1));
+}
+
+void CTtyEdit::logReceived(QByteArrayView bytes) {
+    if (log_)
+        log_->received(bytes);
 }
 
 void CTtyEdit::setReaderPaused(bool paused) {
@@ -196,7 +210,7 @@ bool CTtyEdit::event(QEvent* event) {
 
 void CTtyEdit::keyPressEvent(QKeyEvent* event) {
     if (isCancelKey(event)) {
-        SarnSendChar(kCancelByte);
+        sendToBoard(kCancelByte);
         return;
     }
     if (event->key() == Qt::Key_Escape &&
@@ -216,7 +230,7 @@ void CTtyEdit::mouseDoubleClickEvent(QMouseEvent* event) {
 
 bool CTtyEdit::sendKeyToBoard(const QKeyEvent* event) {
     if (const char byte = controlByteOfKey(event)) {
-        SarnSendChar(byte);
+        sendToBoard(byte);
         return true;
     }
     const QString text = event->text();
@@ -226,7 +240,7 @@ bool CTtyEdit::sendKeyToBoard(const QKeyEvent* event) {
     for (const QChar ch : text) {
         char byte = 0;
         if (ch.unicode() >= 0x20 && TerminalText::byteOfChar(ch, &byte)) {
-            SarnSendChar(byte);
+            sendToBoard(byte);
             sent = true;
         }
     }

@@ -23,6 +23,10 @@
 // edit and one repaint per refresh instead of one per block. While a program
 // download runs the terminal stops reading (the download's waits consume the
 // line, see ProgramDownload) and reads what is left when it resumes.
+//
+// A session log, when one is set, is told every byte the terminal takes
+// from the line and every byte it sends; code that takes the line's bytes
+// itself (a download's waits) hands them on with logReceived().
 #pragma once
 
 #include "terminal_text.h"
@@ -30,6 +34,8 @@
 #include <platform/winmsg.h>
 #include <QPlainTextEdit>
 #include <QTimer>
+
+class TerminalLog;
 
 class CTtyEdit : public QPlainTextEdit {
     Q_OBJECT
@@ -66,6 +72,13 @@ class CTtyEdit : public QPlainTextEdit {
     // download) also decides when the screen is refreshed (refreshDisplay),
     // so that repainting happens in its pauses rather than in its waits.
     void setReaderPaused(bool paused);
+
+    // The session log fed by the terminal; nullptr for none.
+    void setLog(TerminalLog* log) { log_ = log; }
+    // Sends a byte to the board as if typed.
+    void sendToBoard(char byte);
+    // Received bytes the terminal did not read itself, for the log.
+    void logReceived(QByteArrayView bytes);
 
   signals:
     // Escape while something listens for it (a running download); otherwise
@@ -107,4 +120,5 @@ class CTtyEdit : public QPlainTextEdit {
     qsizetype shownBytes_ = 0;
     int screenCharsToDrop_ = 0;
     QTimer* refreshTimer_ = nullptr;
+    TerminalLog* log_ = nullptr;
 };

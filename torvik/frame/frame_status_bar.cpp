@@ -5,12 +5,18 @@
 #include "resource_ids.h"
 #include "string_table.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 FrameStatusBar::FrameStatusBar(QWidget* parent)
-    : QStatusBar(parent), ready_(new QLabel(res::loadString(res::kStrReady), this)) {
+    : QStatusBar(parent),
+      ready_(new QLabel(res::loadString(res::kStrReady), this)),
+      logFile_(new QLabel(this)) {
     setObjectName(QStringLiteral("Bar%1").arg(res::kStatusBar));
     addWidget(ready_, 1);  // shown whenever no prompt is
+    logFile_->setObjectName(QStringLiteral("LogFilePane"));
+    logFile_->hide();
+    addPermanentWidget(logFile_);
     addPane(res::kPanePosition, res::loadString(res::kStrPositionSizer));
     addPane(res::kPaneCaps, QStringLiteral("CAP"));
     addPane(res::kPaneNum, QStringLiteral("NUM"));
@@ -43,6 +49,12 @@ void FrameStatusBar::showLocks(const LockState& locks) {
     setPaneText(res::kPaneCaps, locks.caps ? QStringLiteral("CAP") : QString());
     setPaneText(res::kPaneNum, locks.num ? QStringLiteral("NUM") : QString());
     setPaneText(res::kPaneScroll, locks.scroll ? QStringLiteral("SCRL") : QString());
+}
+
+void FrameStatusBar::showLogFile(const QString& path) {
+    logFile_->setText(QStringLiteral("Logging to %1").arg(QFileInfo(path).fileName()));
+    logFile_->setToolTip(path);
+    logFile_->setVisible(!path.isEmpty());
 }
 
 QString FrameStatusBar::messagePaneText() const {

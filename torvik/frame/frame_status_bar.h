@@ -23,6 +23,9 @@ class FrameStatusBar : public QStatusBar {
     // without a new text the pane keeps the one it has.
     void updatePane(int indicatorId, bool enabled, const std::optional<QString>& text);
     void showLocks(const LockState& locks);
+    // "Logging to <file name>" beside the panes while the TTY log runs; an
+    // empty path hides it.
+    void showLogFile(const QString& path);
     // What the message pane shows: the prompt of the command under the
     // mouse, or the idle text "Ready".
     QString messagePaneText() const;
@@ -36,6 +39,7 @@ class FrameStatusBar : public QStatusBar {
     void addPane(int indicatorId, const QString& sizer);
 
     QLabel* ready_;
+    QLabel* logFile_;
     QHash<int, QLabel*> panes_;
     QHash<int, QString> paneTexts_;  // of the panes filled through updatePane
 };

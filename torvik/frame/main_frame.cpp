@@ -167,6 +167,9 @@ bool CMainFrame::createTtyBar() {
     connect(ttyBar_, &TtyDockingBar::connectionSettingsWanted, this, &CMainFrame::onTtyConnection);
     connect(ttyBar_, &TtyDockingBar::downloadProgress, statusBar_,
             [this](const QString& text) { statusBar_->showMessage(text); });
+    connect(ttyBar_, &TtyDockingBar::statusMessage, statusBar_,
+            [this](const QString& text) { statusBar_->showMessage(text); });
+    connect(ttyBar_, &TtyDockingBar::logChanged, statusBar_, &FrameStatusBar::showLogFile);
     linkTtyBarToSources();
     return true;
 }
@@ -253,8 +256,9 @@ BasicSource* CMainFrame::activeBasicSource() {
 // then: until it exists, the commands that act on it are off.
 bool CMainFrame::needsMissingTtyBar(int id) const {
     static const QList<int> ttyCommands = {
-        ViewTty,         DownloadFile, DownloadCurrent, VerifyBoardProgram, BootstrapOrla,
-        BootstrapTessel, TtyFont,      TtyBackground,   TtyConnection};
+        ViewTty,         DownloadFile,  DownloadCurrent, VerifyBoardProgram, BootstrapOrla,
+        BootstrapTessel, TtyFont,       TtyBackground,   TtyConnection,      TtyLogStart,
+        TtyLogStop};
     return !ttyBar_ && ttyCommands.contains(id);
 }
 
@@ -394,6 +398,47 @@ void CMainFrame::onTtyBackground() {
     ttyBar_->update();
 }
 
+void CMainFrame::onTtyLogStart() {
+    ttyBar_->startLog();
+}
+
+void CMainFrame::onUpdateTtyLogStart(CmdUI& ui) {
+    ui.enable(!ttyBar_->isLogging());
+}
+
+void CMainFrame::onTtyLogStop() {
+    ttyBar_->stopLog();
+}
+
+void CMainFrame::onUpdateTtyLogStop(CmdUI& ui) {
+    ui.enable(ttyBar_->isLogging());
+}
+
+namespace {
+
+void toggle(const settings::IntValue& value) {
+    value.write(value.read() ? 0 : 1);
+}
+
+}  // namespace
+
+// The log options take effect when the next log starts.
+void CMainFrame::onTtyLogSent() {
+    toggle(settings::kLogSent);
+}
+
+void CMainFrame::onUpdateTtyLogSent(CmdUI& ui) {
+    ui.setCheck(settings::kLogSent.read() != 0);
+}
+
+void CMainFrame::onTtyLogTimestamps() {
+    toggle(settings::kLogTimestamps);
+}
+
+void CMainFrame::onUpdateTtyLogTimestamps(CmdUI& ui) {
+    ui.setCheck(settings::kLogTimestamps.read() != 0);
+}
+
 void CMainFrame::onTtyConnection() {
     DlgTtySettings dialog(this);
     dialog.charDelay = unsigned(settings::kCharDelay.read());
@@ -505,6 +550,10 @@ const CommandMap<CMainFrame>& CMainFrame::commandMap() {
             .on(TtyFont, &F::onTtyFont)
             .on(TtyBackground, &F::onTtyBackground)
             .on(TtyConnection, &F::onTtyConnection)
+            .on(TtyLogStart, &F::onTtyLogStart, &F::onUpdateTtyLogStart)
+            .on(TtyLogStop, &F::onTtyLogStop, &F::onUpdateTtyLogStop)
+            .on(TtyLogSent, &F::onTtyLogSent, &F::onUpdateTtyLogSent)
+            .on(TtyLogTimestamps, &F::onTtyLogTimestamps, &F::onUpdateTtyLogTimestamps)
             .on(ProgramDirectory, &F::onProgramDirectory)
             .on(DefaultSettings, &F::onDefaultSettings)
             .on(HtmlHelp, &F::onHtmlHelp)

@@ -115,6 +115,14 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     void onTtyFont();
     void onTtyBackground();
     void onTtyConnection();
+    void onTtyLogStart();
+    void onUpdateTtyLogStart(CmdUI& ui);
+    void onTtyLogStop();
+    void onUpdateTtyLogStop(CmdUI& ui);
+    void onTtyLogSent();
+    void onUpdateTtyLogSent(CmdUI& ui);
+    void onTtyLogTimestamps();
+    void onUpdateTtyLogTimestamps(CmdUI& ui);
     void onProgramDirectory();
     void onDefaultSettings();
     void onHtmlHelp();

@@ -59,6 +59,11 @@ inline constexpr int SetupToolbar = 32780;
 inline constexpr int TtyFont = 32774;
 inline constexpr int TtyBackground = 32776;
 inline constexpr int TtyConnection = 32781;
+// The TTY window's session log.
+inline constexpr int TtyLogStart = 32824;
+inline constexpr int TtyLogStop = 32825;
+inline constexpr int TtyLogSent = 32826;
+inline constexpr int TtyLogTimestamps = 32827;
 inline constexpr int ProgramDirectory = 32794;
 inline constexpr int DefaultSettings = 32795;
 

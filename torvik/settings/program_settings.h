@@ -59,6 +59,9 @@ inline constexpr BinaryValue kFont{"Settings", "font"};  // TTY logical-font rec
 // 120", "BREAK AT LINE 40", "IN 120".
 inline constexpr StringValue kLineReferencePattern{
     "Settings", "line reference pattern", R"(\b(?:(?:IN|AT)\s+(?:LINE\s+)?|LINE\s+)(\d+))"};
+// Session log options: also the bytes sent, marked; a time stamp per line.
+inline constexpr IntValue kLogSent{"Settings", "log sent", 0};
+inline constexpr IntValue kLogTimestamps{"Settings", "log timestamps", 0};
 
 // The device a port stands for, kept per port as "Ports"/"COMn"; empty when
 // none is stored (the serial layer then resolves the name itself).

@@ -7,15 +7,21 @@
 //      10 against the floor chars x 1 ms + lines x 10 ms, with the shortest
 //      pause seen after a character and after a line;
 //  (c) unpaced download (both delays 0): lines per second against a minimal
-//      send-and-wait-for-echo loop on the same board, and false time-outs.
+//      send-and-wait-for-echo loop on the same board, and false time-outs;
+//  (d) the display rate with the session log off and on, alternating rounds
+//      in one run, and the log's size against the bytes shown;
+//  (e) RUN of a 10,000-iteration FOR loop printing each value on the board:
+//      lines per second reaching the terminal.
 //
-// Arguments name the parts to run (display, paced, unpaced); none runs all.
+// Arguments name the parts to run (display, paced, unpaced, log, run); none
+// runs all.
 //
 // Send times are taken by interposing SarnSendChar: this program defines it,
 // notes the time and forwards to the library's own (found with RTLD_NEXT).
 #include "program_download.h"
 #include "program_settings.h"
 #include "qt_message_backend.h"
+#include "terminal_log.h"
 #include "tty_docking_bar.h"
 #include "tty_edit.h"
 #include "user_prompts.h"
@@ -27,6 +33,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -112,10 +119,12 @@ class LoopProbe {
     std::vector<double> lateness_;
 };
 
-// Runs the event loop until done() holds or nothing changed for quietMs.
+// Runs the event loop until done() holds or nothing changed for quietMs;
+// returns when progress() last changed.
 template <typename Done, typename Progress>
-void runUntil(Done done, Progress progress, int quietMs) {
+Clock::time_point runUntil(Done done, Progress progress, int quietMs) {
     auto lastValue = progress();
+    auto lastChange = Clock::now();
     QElapsedTimer quiet;
     quiet.start();
     while (!done() && quiet.elapsed() < quietMs) {
@@ -125,29 +134,150 @@ void runUntil(Done done, Progress progress, int quietMs) {
         const auto value = progress();
         if (value != lastValue) {
             lastValue = value;
+            lastChange = Clock::now();
             quiet.restart();
         }
     }
+    return done() ? Clock::now() : lastChange;
+}
+
+struct FloodResult {
+    quint64 shown = 0;
+    double seconds = 0;
+    double rate() const { return double(shown) / 1e6 / seconds; }
+};
+
+FloodResult floodTerminal(boardsim::BoardSim& board, TtyDockingBar& tty, std::size_t bytes,
+                          LoopProbe* probe = nullptr) {
+    CTtyEdit& terminal = *tty.terminal();
+    const quint64 before = terminal.receivedByteCount();
+    const auto start = Clock::now();
+    board.send_flood(bytes);  // builds the flood here, on this thread
+    if (probe)
+        probe->start();
+    // Bytes beyond a full receive ring are dropped: the flood then ends
+    // short, when the count last grew.
+    const auto end = runUntil([&] { return terminal.receivedByteCount() - before >= bytes; },
+                              [&] { return terminal.receivedByteCount(); }, 1000);
+    return {terminal.receivedByteCount() - before, millisecondsBetween(start, end) / 1000.0};
 }
 
 void measureDisplayRate(boardsim::BoardSim& board, TtyDockingBar& tty) {
     constexpr std::size_t kFloodBytes = 32u << 20;
-    CTtyEdit& terminal = *tty.terminal();
-    const quint64 before = terminal.receivedByteCount();
     LoopProbe probe;
-    const auto start = Clock::now();
-    board.send_flood(kFloodBytes);  // builds the flood here, on this thread
-    probe.start();
-    runUntil([&] { return terminal.receivedByteCount() - before >= kFloodBytes; },
-             [&] { return terminal.receivedByteCount(); }, 1000);
-    const quint64 shown = terminal.receivedByteCount() - before;
-    const double seconds = millisecondsBetween(start, Clock::now()) / 1000.0;
+    const FloodResult flood = floodTerminal(board, tty, kFloodBytes, &probe);
+    const quint64 shown = flood.shown;
+    const double seconds = flood.seconds;
     probe.stop();
     std::printf(
         "(a) terminal display: %.1f MB in %.2f s = %.2f MB/s shown, %llu bytes lost; "
         "event loop held median %.2f ms, worst %.2f ms\n",
         double(shown) / 1e6, seconds, double(shown) / 1e6 / seconds,
         static_cast<unsigned long long>(kFloodBytes - shown), probe.median(), probe.worst());
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A flood the terminal takes whole: bursts of half a receive ring, each sent
+// once the one before has reached the terminal, so nothing is dropped and
+// the time is the terminal's own (with the line's), not that of the losses.
+// The wait serves events as they come, with no polling step of its own.
+FloodResult floodInBursts(boardsim::BoardSim& board, TtyDockingBar& tty, std::size_t bytes) {
+    constexpr std::size_t kBurst = 8 * 1024;
+    CTtyEdit& terminal = *tty.terminal();
+    const quint64 before = terminal.receivedByteCount();
+    QTimer keepAwake;  // ends a wait even when a burst went missing
+    keepAwake.start(100);
+    const auto start = Clock::now();
+    const auto deadline = start + std::chrono::seconds(120);
+    for (std::size_t sent = 0; sent < bytes && Clock::now() < deadline;) {
+        board.send_flood(kBurst);
+        sent += kBurst;
+        while (terminal.receivedByteCount() - before < sent && Clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return {terminal.receivedByteCount() - before,
+            millisecondsBetween(start, Clock::now()) / 1000.0};
+}
+
+// Alternating rounds, so that a change in the machine's load meets both.
+void measureLoggingCost(boardsim::BoardSim& board, TtyDockingBar& tty, const QTemporaryDir& files) {
+    constexpr std::size_t kFloodBytes = 8u << 20;
+    constexpr int kRounds = 7;
+    const QString path = files.filePath(QStringLiteral("bench.log"));
+    std::vector<double> off, on, ratios;
+    bool sizesMatch = true;
+    for (int round = 0; round < kRounds; ++round) {
+        off.push_back(floodInBursts(board, tty, kFloodBytes).rate());
+        QFile::remove(path);
+        tty.startLog(path);
+        const FloodResult logged = floodInBursts(board, tty, kFloodBytes);
+        tty.stopLog();
+        on.push_back(logged.rate());
+        ratios.push_back(on.back() / off.back());
+        sizesMatch = sizesMatch && QFileInfo(path).size() == qint64(logged.shown);
+    }
+    std::printf(
+        "(d) display of an %zu MB flood in bursts, log off / on, %d rounds: median %.2f / %.2f "
+        "MB/s, median ratio %.1f %% (rounds %.1f %% to %.1f %%); log size = bytes shown: %s\n",
+        kFloodBytes >> 20, kRounds, median(off), median(on), 100 * median(ratios),
+        100 * *std::min_element(ratios.begin(), ratios.end()),
+        100 * *std::max_element(ratios.begin(), ratios.end()), sizesMatch ? "yes" : "NO");
+}
+
+struct RunResult {
+    double seconds = 0;
+    int lines = 0;
+    bool prompt = false;
+};
+
+// One RUN, logged: the session log counts the lines that reached the
+// terminal (the board prints faster than a terminal takes text, and lines
+// are lost where the receive ring overflows); the time runs from RUN to the
+// last byte.
+RunResult runLogged(TtyDockingBar& tty, const QString& path) {
+    QFile::remove(path);
+    tty.startLog(path);
+    char run[] = "RUN\r";
+    const auto start = Clock::now();
+    SarnSendStr(run);
+    const auto end =
+        runUntil([] { return false; }, [&] { return tty.terminal()->receivedByteCount(); }, 1000);
+    tty.stopLog();
+    QFile log(path);
+    log.open(QIODevice::ReadOnly);
+    const QByteArray text = log.readAll();
+    return {millisecondsBetween(start, end) / 1000.0,
+            int(text.count("\r\n")) - 1,  // less RUN's echo
+            text.endsWith(">")};
+}
+
+void measureRunLoop(boardsim::BoardSim& board, TtyDockingBar& tty, const QTemporaryDir& files) {
+    constexpr int kIterations = 10000;
+    constexpr int kRounds = 7;
+    char program[] = "NEW\r10 FOR I = 1 TO 10000\r20 PRINT I\r30 NEXT I\r";
+    SarnSendStr(program);
+    runUntil([&] { return board.program().size() == 3; }, [&] { return board.program().size(); },
+             5000);
+    runUntil([] { return false; }, [&] { return tty.terminal()->receivedByteCount(); }, 200);
+    std::vector<double> rates;
+    int fewestLines = kIterations;
+    bool prompts = true;
+    for (int round = 0; round < kRounds; ++round) {
+        const RunResult result = runLogged(tty, files.filePath(QStringLiteral("run.log")));
+        rates.push_back(result.lines / result.seconds);
+        fewestLines = std::min(fewestLines, result.lines);
+        prompts = prompts && result.prompt;
+    }
+    std::printf(
+        "(e) RUN of a %d-iteration FOR loop printing each value, %d rounds: median "
+        "%.0f lines per second reach the terminal (rounds %.0f to %.0f); fewest lines "
+        "that arrived %d; every round ends with the prompt: %s\n",
+        kIterations, kRounds, median(rates), *std::min_element(rates.begin(), rates.end()),
+        *std::max_element(rates.begin(), rates.end()), fewestLines, prompts ? "yes" : "no");
 }
 
 QByteArray programOf(int lines) {
@@ -229,11 +359,6 @@ double minimalLoopLinesPerSecond(const QByteArray& program, int lines, int* time
     return lines / (millisecondsBetween(start, Clock::now()) / 1000.0);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 // Rounds alternate the two loops; each round's ratio compares runs a moment
 // apart, and the median ratio shrugs off rounds that other processes slowed.
 void measureUnpacedDownload(TtyDockingBar& tty, const QTemporaryDir& files,
@@ -304,6 +429,10 @@ int main(int argc, char** argv) {
             measureDisplayRate(board, *tty);
 
         QTemporaryDir files;
+        if (wanted("log"))
+            measureLoggingCost(board, *tty, files);
+        if (wanted("run"))
+            measureRunLoop(board, *tty, files);
         if (wanted("paced"))
             measurePacedDownload(*tty, files, prompts);
         if (wanted("unpaced"))

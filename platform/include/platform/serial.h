@@ -28,6 +28,15 @@ void setComPortDevice(int n, const std::string& path);
 // The device path a port name stands for (see above).
 std::string resolvePortName(const std::string& name);
 
+// Hang-ups, for a program that follows its device (the receive thread that
+// sees one belongs to the serial library): the descriptor becomes readable
+// when a port's wait finds its device hung up (a USB adapter pulled out, the
+// far end of a pseudo-terminal closed), and stays so until takeHangUps()
+// reads it. -1 when the notice is not available.
+int hangUpNoticeFd();
+// True when a hang-up was seen since the last call.
+bool takeHangUps();
+
 class SerialPort {
   public:
     enum class WaitResult { Data, Woken, HungUp };
