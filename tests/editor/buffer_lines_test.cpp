@@ -53,7 +53,7 @@ TEST_F(BufferTest, BlocksHaveSixteenToThirtyOneBytesOfSlackAndOnlyGrow) {
         EXPECT_EQ(line->capacity % 16, 0);
         EXPECT_GE(line->capacity - size, 16) << size;
         EXPECT_LE(line->capacity - size, 31) << size;
-        EXPECT_EQ(line->number, 1);
+        EXPECT_EQ(buffer.GetLineNumber(line), 1);
         std::memcpy(line->text, "abc", 4);
         line->length = 3;
         EXPECT_EQ(buffer.GrowLine(line, line->capacity + 40), 1);
@@ -94,7 +94,7 @@ TEST_F(BufferTest, GetLineOfFarLinesFollowsEdits) {
     SetText(buffer, text);
     auto expectNumbers = [&buffer](const char* when) {
         for (int n : {1, 1023, 1024, 1025, 2048, 3000, 4999, buffer.lineCount}) {
-            EXPECT_EQ(buffer.GetLine(n)->number, n) << when;
+            EXPECT_EQ(buffer.GetLineNumber(buffer.GetLine(n)), n) << when;
         }
         EXPECT_EQ(buffer.GetLine(buffer.lineCount + 7)->next, nullptr) << when;
     };

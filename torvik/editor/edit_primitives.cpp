@@ -3,8 +3,10 @@
 // text. Each fails with 22575 on a read-only buffer before touching anything,
 // records an undo entry when asked, and marks the buffer modified.
 //
-// Line numbers: undo entries store 1-based line numbers, so every primitive
-// that adds or removes lines renumbers the lines after the change.
+// Line numbers: undo entries store 1-based line numbers. Every primitive
+// that links or unlinks lines tells the numbering (edit_numbering.cpp), which
+// keeps GetLineNumber and lineCount current at a cost independent of the
+// document's length.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,17 +18,17 @@
 
 // --- Helpers ---
 
-SECEditUndoEntry SECEditBuffer::EntryAt(int kind, const SECEditLine* line, int offset) {
+SECEditUndoEntry SECEditBuffer::EntryAt(int kind, const SECEditLine* line, int offset) const {
     SECEditUndoEntry entry{};
     entry.kind = kind;
-    entry.startLine = line->number;
+    entry.startLine = GetLineNumber(line);
     entry.startOffset = offset;
     return entry;
 }
 
 void SECEditBuffer::RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text) {
     SECEditUndoEntry entry = EntryAt(kind, start.line, start.offset);
-    entry.endLine = end.line->number;
+    entry.endLine = end.line == start.line ? entry.startLine : GetLineNumber(end.line);
     entry.endOffset = end.offset;
     RecordUndo(entry, text);
 }
@@ -51,6 +53,27 @@ void SECEditBuffer::DropLine(SECEditLine* line) {
         --bookmarkCount;
     }
     FreeLine(line);
+}
+
+// Takes the consecutive lines first to last out of the list (first is never
+// the head) and frees them.
+void SECEditBuffer::UnlinkAndDrop(SECEditLine* first, SECEditLine* last) {
+    int count = 1;
+    for (const SECEditLine* line = first; line != last; line = line->next) {
+        ++count;
+    }
+    SECEditLine* after = last->next;
+    LinesUnlinking(first, count, after);
+    first->prev->next = after;
+    if (after) {
+        after->prev = first->prev;
+    }
+    last->next = nullptr;
+    while (first) {
+        SECEditLine* next = first->next;
+        DropLine(first);
+        first = next;
+    }
 }
 
 // --- PadToPosition ---
@@ -244,7 +267,7 @@ int SECEditBuffer::SplitLine(SECEditPos pos, int record) {
     std::memcpy(line->text + cut, lineEnd, lineEndLength + 1);
     line->length += lineEndLength;
     LinkAfter(newLine, line);
-    RenumberFrom(line);
+    LinesLinked(newLine, 1);
     if (record) {
         RecordRange(SECEditUndoSplitLine, {line, cut}, {newLine, 0}, nullptr);
     }
@@ -295,17 +318,10 @@ int SECEditBuffer::JoinLinesUnchecked(SECEditPos pos, int record) {
         line->flags |= SECEditLineBookmark;
         next->flags &= ~SECEditLineBookmark;
     }
-    const int nextNumber = next->number;
-    line->next = next->next;
-    if (next->next) {
-        next->next->prev = line;
-    }
-    DropLine(next);
-    --lineCount;
-    RenumberFrom(line->next);
+    UnlinkAndDrop(next, next);
     if (record) {
         SECEditUndoEntry entry = EntryAt(SECEditUndoJoinLines, line, joinAt);
-        entry.endLine = nextNumber;
+        entry.endLine = entry.startLine + 1;
         RecordUndo(entry, nullptr);
     }
     SetModified(1);
@@ -327,7 +343,7 @@ int SECEditBuffer::DeleteRange(SECEditPos start, SECEditPos end, int record) {
         }
         return DeleteChars(start, end.offset - start.offset, record);
     }
-    if (end.line->number < start.line->number) {
+    if (GetLineNumber(end.line) < GetLineNumber(start.line)) {
         std::swap(start, end);
     }
     SECEditLine* first = start.line;
@@ -349,14 +365,9 @@ int SECEditBuffer::DeleteRange(SECEditPos start, SECEditPos end, int record) {
         std::memmove(last->text, last->text + end.offset, last->length - end.offset + 1);
         last->length -= end.offset;
     }
-    for (SECEditLine* line = first->next; line != last;) {
-        SECEditLine* next = line->next;
-        DropLine(line);
-        line = next;
+    if (first->next != last) {
+        UnlinkAndDrop(first->next, last->prev);
     }
-    first->next = last;
-    last->prev = first;
-    RenumberFrom(first);
     int result = JoinLines(start, 0);
     SetModified(1);
     return result == SECEditErrEndOfFile ? 0 : result;
@@ -416,24 +427,25 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
 int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text,
                                  int record, int* outLength) {
     int result = PadLine(pos, record);
-    // Numbering the lines after the insertion is one walk, done once after
-    // the split and both joins (which use no numbers: they record nothing).
-    renumberDeferred_ = true;
     if (!result) {
         result = SplitLine(pos, 0);
     }
     if (result) {
-        renumberDeferred_ = false;
         FreeLines(chain);
         return result;
     }
     SECEditLine* first = pos.line;
     SECEditLine* second = first->next;
-    SECEditLine* chainLast = LastLine(chain);
+    SECEditLine* chainLast = chain;
+    int count = 1;
+    for (; chainLast->next; chainLast = chainLast->next) {
+        ++count;
+    }
     first->next = chain;
     chain->prev = first;
     chainLast->next = second;
     second->prev = chainLast;
+    LinesLinked(chain, count);
 
     SECEditLine* lastNew = chainLast == chain ? first : chainLast;
     const bool lastHasEnd = TextEnd(chainLast) != chainLast->length;
@@ -445,8 +457,6 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::
             result = 0;
         }
     }
-    renumberDeferred_ = false;
-    RenumberFrom(first);
     if (!result) {
         if (record) {
             SECEditPos end = lastHasEnd ? SECEditPos{second, 0} : SECEditPos{lastNew, endOffset};
