@@ -260,7 +260,8 @@ class SECEditBuffer {
     SECEditLine* SplitPiece(const char*& text, const char* end, const char* found, bool& reported);
     // edit_primitives.cpp
     int InsertCharAt(SECEditPos pos, char c, int insert, int record);
-    void EnsureLineEnd(SECEditLine* line);
+    int EnsureLineEnd(SECEditLine* line, int record);
+    bool AppendLineEnd(SECEditLine* line);
     int PadLine(SECEditPos& pos, int record);
     void RemoveLineEnd(SECEditLine* line);
     void DropLine(SECEditLine* line);
@@ -324,4 +325,7 @@ class SECEditBuffer {
     // clears landmarksValid_). Built on first use, hence mutable.
     mutable std::vector<SECEditLine*> landmarks_;
     mutable bool landmarksValid_ = true;
+    // Set while Undo and Redo apply entries: the operations they run give no
+    // line a line end (the entries that did so are replayed themselves).
+    bool replaying_ = false;
 };

@@ -33,13 +33,33 @@ void SECEditBuffer::RecordRange(int kind, SECEditPos start, SECEditPos end, cons
     RecordUndo(entry, text);
 }
 
-// Appends the buffer's line end to a line that has none.
-void SECEditBuffer::EnsureLineEnd(SECEditLine* line) {
+// Gives a line without a line end (only the last line can lack one) the
+// buffer's line end, recorded so that undoing takes it off again and the
+// bytes come back exactly. Undo and Redo replay those entries themselves, so
+// the operations they run add no line end.
+int SECEditBuffer::EnsureLineEnd(SECEditLine* line, int record) {
+    if (replaying_ || TextEnd(line) != line->length) {
+        return 0;
+    }
+    if (!AppendLineEnd(line)) {
+        return SECEditErrOutOfMemory;
+    }
+    if (record) {
+        RecordUndo(EntryAt(SECEditUndoLineEnd, line, TextEnd(line)), nullptr);
+    }
+    return 0;
+}
+
+bool SECEditBuffer::AppendLineEnd(SECEditLine* line) {
     if (TextEnd(line) != line->length) {
-        return;
+        return true;
+    }
+    if (!GrowLine(line, line->length + lineEndLength)) {
+        return false;
     }
     std::memcpy(line->text + line->length, lineEnd, lineEndLength + 1);
     line->length += lineEndLength;
+    return true;
 }
 
 void SECEditBuffer::RemoveLineEnd(SECEditLine* line) {
@@ -113,7 +133,10 @@ int SECEditBuffer::PadLine(SECEditPos& pos, int record) {
         spaces = tabs ? target - tabSize * (tabs + column / tabSize) : gap;
     }
     const int padding = tabs + spaces;
-    if (!GrowLine(line, line->length + padding + lineEndLength)) {
+    if (int result = EnsureLineEnd(line, record)) {
+        return result;
+    }
+    if (!GrowLine(line, line->length + padding)) {
         return SECEditErrOutOfMemory;
     }
     char* at = line->text + textEnd;
@@ -121,7 +144,6 @@ int SECEditBuffer::PadLine(SECEditPos& pos, int record) {
     std::memset(at, '\t', tabs);
     std::memset(at + tabs, ' ', spaces);
     line->length += padding;
-    EnsureLineEnd(line);
     pos.offset = textEnd + padding;
     if (record) {
         std::string text(at, padding);
@@ -142,10 +164,14 @@ int SECEditBuffer::InsertChar(SECEditPos pos, char c, int insert, int record) {
 
 int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) {
     SECEditLine* line = pos.line;
-    if (int result = PadLine(pos, record)) {
+    int result = PadLine(pos, record);
+    if (!result) {
+        result = EnsureLineEnd(line, record);
+    }
+    if (result) {
         return result;
     }
-    if (!GrowLine(line, line->length + 1 + lineEndLength)) {
+    if (!GrowLine(line, line->length + 1)) {
         return SECEditErrOutOfMemory;
     }
     char* at = line->text + pos.offset;
@@ -158,7 +184,6 @@ int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) 
         ++line->length;
     }
     *at = c;
-    EnsureLineEnd(line);
     if (record) {
         SECEditUndoEntry entry =
             EntryAt(insert ? SECEditUndoInsertChar : SECEditUndoOverwrite, line, pos.offset);
@@ -182,6 +207,9 @@ int SECEditBuffer::InsertString(SECEditPos pos, const char* text, int insert, in
         UndoGroup(1);
     }
     int result = PadLine(pos, record);
+    if (!result && *text) {
+        result = EnsureLineEnd(pos.line, record);
+    }
     const SECEditPos start = pos;
     for (; !result && *text; ++text, ++pos.offset) {
         result = InsertCharAt(pos, *text, insert, group);
@@ -359,7 +387,7 @@ int SECEditBuffer::DeleteRange(SECEditPos start, SECEditPos end, int record) {
         std::memmove(first->text + start.offset, first->text + TextEnd(first),
                      first->length - TextEnd(first) + 1);
         first->length -= TextEnd(first) - start.offset;
-        EnsureLineEnd(first);
+        EnsureLineEnd(first, 0);
     }
     if (last->text && end.offset > 0) {
         std::memmove(last->text, last->text + end.offset, last->length - end.offset + 1);
