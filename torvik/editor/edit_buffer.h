@@ -257,6 +257,12 @@ class SECEditBuffer {
     void Notify(int id, const std::string& text);
     SECEditLine* NewFilledLine(const char* text, int length, int size);
     // edit_columns.cpp
+    struct Chain {  // an unlinked chain of new lines
+        SECEditLine* first = nullptr;
+        SECEditLine* last = nullptr;
+        int count = 0;
+    };
+    Chain SplitIntoChain(const char* text, int length);
     SECEditLine* SplitPiece(const char*& text, const char* end, const char* found, bool& reported);
     // edit_primitives.cpp
     int InsertCharAt(SECEditPos pos, char c, int insert, int record);
@@ -267,7 +273,7 @@ class SECEditBuffer {
     void DropLine(SECEditLine* line);
     void UnlinkAndDrop(SECEditLine* first, SECEditLine* last);
     int JoinLinesUnchecked(SECEditPos pos, int record);
-    int LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text, int record,
+    int LinkChainInto(SECEditPos pos, const Chain& chain, const std::string& text, int record,
                       int* outLength);
     SECEditUndoEntry EntryAt(int kind, const SECEditLine* line, int offset) const;
     void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);

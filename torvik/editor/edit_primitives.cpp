@@ -443,8 +443,8 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
     if (converted.empty()) {
         return 0;
     }
-    SECEditLine* chain = SplitIntoLines(converted.data(), static_cast<int>(converted.size()));
-    if (!chain) {
+    const Chain chain = SplitIntoChain(converted.data(), static_cast<int>(converted.size()));
+    if (!chain.first) {
         return SECEditErrOutOfMemory;
     }
     return LinkChainInto(pos, chain, converted, record, outLength);
@@ -452,30 +452,26 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
 
 // Splits the position's line, links chain between the halves and joins the
 // ends, so the chain's text stands at the position.
-int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text,
+int SECEditBuffer::LinkChainInto(SECEditPos pos, const Chain& chain, const std::string& text,
                                  int record, int* outLength) {
     int result = PadLine(pos, record);
     if (!result) {
         result = SplitLine(pos, 0);
     }
     if (result) {
-        FreeLines(chain);
+        FreeLines(chain.first);
         return result;
     }
     SECEditLine* first = pos.line;
     SECEditLine* second = first->next;
-    SECEditLine* chainLast = chain;
-    int count = 1;
-    for (; chainLast->next; chainLast = chainLast->next) {
-        ++count;
-    }
-    first->next = chain;
-    chain->prev = first;
+    SECEditLine* chainLast = chain.last;
+    first->next = chain.first;
+    chain.first->prev = first;
     chainLast->next = second;
     second->prev = chainLast;
-    LinesLinked(chain, count);
+    LinesLinked(chain.first, chain.count);
 
-    SECEditLine* lastNew = chainLast == chain ? first : chainLast;
+    SECEditLine* lastNew = chainLast == chain.first ? first : chainLast;
     const bool lastHasEnd = TextEnd(chainLast) != chainLast->length;
     const int endOffset = (lastNew == first ? pos.offset : 0) + chainLast->length;
     result = JoinLines(pos, 0);
