@@ -137,6 +137,7 @@ int SECEditBuffer::FreeLine(SECEditLine* line) {
         return -1;
     }
     ++freedLineCount;
+    recentLine_ = nullptr;
     if (line->flags & SECEditLineLandmark) {
         landmarksValid_ = false;
     }

@@ -331,6 +331,10 @@ class SECEditBuffer {
     // clears landmarksValid_). Built on first use, hence mutable.
     mutable std::vector<SECEditLine*> landmarks_;
     mutable bool landmarksValid_ = true;
+    // The line last numbered and its number (edit_numbering.cpp); null once
+    // any line was linked, unlinked or freed since.
+    mutable const SECEditLine* recentLine_ = nullptr;
+    mutable int recentNumber_ = 0;
     // Set while Undo and Redo apply entries: the operations they run give no
     // line a line end (the entries that did so are replayed themselves).
     bool replaying_ = false;

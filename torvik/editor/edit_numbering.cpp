@@ -17,6 +17,11 @@
 // The index is built by one walk while a file is read, or on first use after
 // the list was replaced by hand (Renumber) or a landmark line was freed
 // outside the edits that maintain it.
+//
+// The line numbered last is kept as a shortcut: the lookups that follow
+// are mostly of lines close to it (a view's top line, caret and rows), and
+// a walk ends there as it would at a landmark. Linking, unlinking or freeing
+// any line forgets it.
 #include <algorithm>
 
 #include "edit_buffer.h"
@@ -34,14 +39,22 @@ SECEditLine* SECEditBuffer::GetLine(int n) {
     }
     SECEditLine* line = head;
     int at = 1;
-    // The last landmark at or before n.
+    // The last landmark at or before n, or the recent line when it is nearer.
     auto after = LandmarkFrom(n + 1);
     if (after != landmarks_.begin()) {
         line = *(after - 1);
         at = line->number;
     }
+    if (recentLine_ && recentNumber_ <= n && recentNumber_ > at) {
+        line = const_cast<SECEditLine*>(recentLine_);
+        at = recentNumber_;
+    }
     for (; at < n && line && line->next; ++at) {
         line = line->next;
+    }
+    if (line) {
+        recentLine_ = line;
+        recentNumber_ = at;
     }
     return line;
 }
@@ -51,10 +64,19 @@ int SECEditBuffer::GetLineNumber(const SECEditLine* line) const {
         IndexLines(head);
     }
     int steps = 0;
-    for (; !(line->flags & SECEditLineLandmark) && line->prev; line = line->prev) {
+    const SECEditLine* at = line;
+    for (; !(at->flags & SECEditLineLandmark) && at != recentLine_ && at->prev; at = at->prev) {
         ++steps;
     }
-    return ((line->flags & SECEditLineLandmark) ? line->number : 1) + steps;
+    int base = 1;
+    if (at == recentLine_) {
+        base = recentNumber_;
+    } else if (at->flags & SECEditLineLandmark) {
+        base = at->number;
+    }
+    recentLine_ = line;
+    recentNumber_ = base + steps;
+    return recentNumber_;
 }
 
 int SECEditBuffer::Renumber(SECEditLine* line) {
@@ -66,6 +88,7 @@ int SECEditBuffer::Renumber(SECEditLine* line) {
 // becomes a landmark, every other line loses the flag of an earlier index.
 // Returns the number of lines.
 int SECEditBuffer::IndexLines(SECEditLine* first) const {
+    recentLine_ = nullptr;
     landmarks_.clear();
     int number = 0;
     for (SECEditLine* line = first; line; line = line->next) {
@@ -83,6 +106,7 @@ int SECEditBuffer::IndexLines(SECEditLine* first) const {
 
 // The list is emptied (a load begins or failed): no landmarks.
 void SECEditBuffer::ResetIndex() {
+    recentLine_ = nullptr;
     landmarks_.clear();
     landmarksValid_ = true;
 }
@@ -116,6 +140,7 @@ void SECEditBuffer::UnindexLast(SECEditLine* last) {
 // count new, unflagged lines from first on were just linked into the list.
 void SECEditBuffer::LinesLinked(SECEditLine* first, int count) {
     lineCount += count;
+    recentLine_ = nullptr;
     if (!landmarksValid_) {
         return;  // the next use numbers the whole list
     }
@@ -133,10 +158,12 @@ void SECEditBuffer::LinesLinked(SECEditLine* first, int count) {
 // merge into the one before.
 void SECEditBuffer::LinesUnlinking(SECEditLine* first, int count, SECEditLine* after) {
     lineCount -= count;
+    recentLine_ = nullptr;
     if (!landmarksValid_) {
         return;
     }
     const int number = GetLineNumber(first);
+    recentLine_ = nullptr;  // first is going
     auto gone = LandmarkFrom(number);
     auto kept = LandmarkFrom(number + count);
     for (auto landmark = gone; landmark != kept; ++landmark) {
