@@ -1,5 +1,6 @@
 // The line list, column arithmetic, line ends and splitting text into lines.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <random>
 #include <string>
@@ -78,6 +79,7 @@ TEST_F(BufferTest, GetLineClampsToTheLastLineAndRenumberCounts) {
     SetText(buffer, "a\r\nb\r\nc");
     EXPECT_EQ(buffer.GetLine(2)->text[0], 'b');
     EXPECT_EQ(buffer.GetLine(99)->text[0], 'c');
+    EXPECT_EQ(buffer.GetLine(INT_MAX)->text[0], 'c');
     EXPECT_EQ(buffer.Renumber(buffer.GetLine(3)), 3);
     int walked = 0;
     EXPECT_EQ(SECEditBuffer::FirstLine(buffer.GetLine(3), &walked), buffer.head);

@@ -40,7 +40,9 @@ SECEditLine* SECEditBuffer::GetLine(int n) {
     SECEditLine* line = head;
     int at = 1;
     // The last landmark at or before n, or the recent line when it is nearer.
-    auto after = LandmarkFrom(n + 1);
+    auto after = std::upper_bound(
+        landmarks_.begin(), landmarks_.end(), n,
+        [](int number, const SECEditLine* landmark) { return number < landmark->number; });
     if (after != landmarks_.begin()) {
         line = *(after - 1);
         at = line->number;
