@@ -123,7 +123,7 @@ TEST_F(FileTest, LinesCutByTheBlockBoundaryAreJoined) {
         for (SECEditLine* line = buffer.head; line; line = line->next) {
             std::string text(line->text, line->length);
             ASSERT_EQ(text.find('\r'), text.size() - 2)
-                << c.name << " line " << line->number << ": " << Visible(text);
+                << c.name << " line " << buffer.GetLineNumber(line) << ": " << Visible(text);
         }
         ASSERT_EQ(buffer.SaveFile(PathOf("big2").c_str()), 0);
         EXPECT_EQ(Read(PathOf("big2")), bytes) << c.name;
@@ -153,7 +153,7 @@ TEST_F(FileTest, TinyBlocksKeepEveryByteInPlace) {
             int number = 0;
             for (SECEditLine* line = buffer.head; line; line = line->next) {
                 joined.append(line->text, line->length);
-                EXPECT_EQ(line->number, ++number);
+                EXPECT_EQ(buffer.GetLineNumber(line), ++number);
             }
             EXPECT_EQ(buffer.lineCount, number);
             ASSERT_EQ(Visible(joined), Visible(bytes))

@@ -67,7 +67,7 @@ inline void SetText(SECEditBuffer& buffer, std::string_view text) {
 inline void ExpectNumbered(SECEditBuffer& buffer) {
     int expected = 0;
     for (SECEditLine* line = buffer.head; line; line = line->next) {
-        EXPECT_EQ(line->number, ++expected);
+        EXPECT_EQ(buffer.GetLineNumber(line), ++expected);
     }
     EXPECT_EQ(buffer.lineCount, expected);
 }

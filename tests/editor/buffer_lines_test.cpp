@@ -1,5 +1,8 @@
 // The line list, column arithmetic, line ends and splitting text into lines.
+#include <algorithm>
+#include <climits>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,7 +56,7 @@ TEST_F(BufferTest, BlocksHaveSixteenToThirtyOneBytesOfSlackAndOnlyGrow) {
         EXPECT_EQ(line->capacity % 16, 0);
         EXPECT_GE(line->capacity - size, 16) << size;
         EXPECT_LE(line->capacity - size, 31) << size;
-        EXPECT_EQ(line->number, 1);
+        EXPECT_EQ(buffer.GetLineNumber(line), 1);
         std::memcpy(line->text, "abc", 4);
         line->length = 3;
         EXPECT_EQ(buffer.GrowLine(line, line->capacity + 40), 1);
@@ -76,6 +79,7 @@ TEST_F(BufferTest, GetLineClampsToTheLastLineAndRenumberCounts) {
     SetText(buffer, "a\r\nb\r\nc");
     EXPECT_EQ(buffer.GetLine(2)->text[0], 'b');
     EXPECT_EQ(buffer.GetLine(99)->text[0], 'c');
+    EXPECT_EQ(buffer.GetLine(INT_MAX)->text[0], 'c');
     EXPECT_EQ(buffer.Renumber(buffer.GetLine(3)), 3);
     int walked = 0;
     EXPECT_EQ(SECEditBuffer::FirstLine(buffer.GetLine(3), &walked), buffer.head);
@@ -94,7 +98,7 @@ TEST_F(BufferTest, GetLineOfFarLinesFollowsEdits) {
     SetText(buffer, text);
     auto expectNumbers = [&buffer](const char* when) {
         for (int n : {1, 1023, 1024, 1025, 2048, 3000, 4999, buffer.lineCount}) {
-            EXPECT_EQ(buffer.GetLine(n)->number, n) << when;
+            EXPECT_EQ(buffer.GetLineNumber(buffer.GetLine(n)), n) << when;
         }
         EXPECT_EQ(buffer.GetLine(buffer.lineCount + 7)->next, nullptr) << when;
     };
@@ -108,6 +112,100 @@ TEST_F(BufferTest, GetLineOfFarLinesFollowsEdits) {
     EXPECT_EQ(std::string(buffer.GetLine(3000)->text), "3000\r\n");
     expectNumbers("after a landmark was freed");
     ExpectNumbered(buffer);
+}
+
+// The whole text as one string, line ends included.
+std::string AllText(const SECEditBuffer& buffer) {
+    std::string text;
+    for (const SECEditLine* line = buffer.head; line; line = line->next) {
+        text.append(line->text ? line->text : "", line->text ? line->length : 0);
+    }
+    return text;
+}
+
+// Numbers checked against a walk from the head: every landmark line and
+// every 97th line by GetLineNumber and GetLine, and the lines between two
+// landmarks (what GetLineNumber walks back over) never many more than the
+// index's spacing.
+void ExpectNumbersByWalk(SECEditBuffer& buffer, const std::string& when) {
+    int number = 0;
+    int sinceLandmark = 0;
+    for (SECEditLine* line = buffer.head; line; line = line->next) {
+        ++number;
+        ++sinceLandmark;
+        const bool landmark = line->flags & SECEditLineLandmark;
+        if (landmark || number % 97 == 0) {
+            ASSERT_EQ(buffer.GetLineNumber(line), number) << when;
+            ASSERT_EQ(buffer.GetLine(number), line) << when << " line " << number;
+        }
+        if (landmark) {
+            sinceLandmark = 0;
+        }
+        ASSERT_LE(sinceLandmark, 2 * SECEditLandmarkSpacing) << when << " line " << number;
+    }
+    EXPECT_EQ(buffer.lineCount, number) << when;
+}
+
+std::string NumberedLines(const char* prefix, int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += prefix + std::to_string(i) + "\r\n";
+    }
+    return text;
+}
+
+// Edits at random places of a long document: splits, joins, deletions of
+// ranges over landmark lines, small insertions, pastes and merged files
+// long enough to need landmarks of their own (also before the first line).
+// After each, and after undoing and redoing them all, the numbers are those
+// of a walk.
+TEST_F(BufferTest, LineNumbersFollowEditsAtMixedPlacesAndTheirUndo) {
+    SECEditBuffer buffer(&profile);
+    TempDir folder;
+    const std::string merged = folder.Write("merged.bas", NumberedLines("m", 2600));
+    const std::string paste = NumberedLines("p", 2500);
+    SetText(buffer, NumberedLines("", 6000));
+    const std::string original = AllText(buffer);
+    std::mt19937 random(11);
+    auto pick = [&random](int n) { return 1 + static_cast<int>(random() % n); };
+    for (int step = 0; step < 150; ++step) {
+        const int n = pick(buffer.lineCount);
+        const int op = step % 50 == 0 ? 9 : static_cast<int>(random() % 9);
+        std::string what;
+        if (op < 3) {
+            what = "split";
+            buffer.SplitLine(At(buffer, n, 1), 1);
+        } else if (op < 5) {
+            what = "join";
+            buffer.JoinLines(At(buffer, n, 0), 1);
+        } else if (op < 7) {
+            what = "delete range";
+            const int last = std::min(n + pick(3000), buffer.lineCount);
+            buffer.DeleteRange(At(buffer, n, 1), At(buffer, last, 1), 1);
+        } else if (op == 7) {
+            what = "small insert";
+            buffer.InsertText(At(buffer, n, 0), "a\r\nb\r\n", 6, 1);
+        } else if (op == 8) {
+            what = "paste";
+            buffer.InsertText(At(buffer, n, 2), paste.data(), static_cast<int>(paste.size()), 1);
+        } else {
+            what = "merge";
+            SECEditPos at = At(buffer, step == 0 ? 1 : n, 0);
+            ASSERT_EQ(buffer.InsertFile(at, merged.c_str(), 1), 0);
+        }
+        ExpectNumbersByWalk(buffer, "step " + std::to_string(step) + ": " + what + " at " +
+                                        std::to_string(n));
+    }
+    ExpectNumbered(buffer);
+    const std::string edited = AllText(buffer);
+    while (buffer.Undo()) {
+    }
+    EXPECT_EQ(AllText(buffer) == original, true);
+    ExpectNumbersByWalk(buffer, "undone");
+    while (buffer.Redo()) {
+    }
+    EXPECT_EQ(AllText(buffer) == edited, true);
+    ExpectNumbersByWalk(buffer, "redone");
 }
 
 TEST_F(BufferTest, ColumnArithmeticWithTabs) {

@@ -97,7 +97,7 @@ Found Search(SECEditBuffer& buffer, uint32_t flags, const char* pattern, SECEdit
     request.replacement = replacement;
     if (!buffer.FindText(start, SECEditPos{}, request))
         return {0, 0, 0};
-    return {start.line->number, start.offset, request.matchLength};
+    return {buffer.GetLineNumber(start.line), start.offset, request.matchLength};
 }
 
 // Without matching case, lines are passed over by looking for the text every
@@ -203,7 +203,7 @@ TEST_F(BufferTest, InvalidAndPathologicalPatternsReportWhyTheySearchedNothing) {
     request.pattern = "[A-Z]+D$";
     start = At(buffer, 1, 0);
     EXPECT_EQ(buffer.FindText(start, SECEditPos{}, request), 1);
-    EXPECT_EQ(start.line->number, 20001);
+    EXPECT_EQ(buffer.GetLineNumber(start.line), 20001);
 }
 
 struct HistoryCase {

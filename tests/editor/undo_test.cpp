@@ -153,6 +153,47 @@ TEST_F(BufferTest, EveryKindIsUndoneAndRedone) {
     }
 }
 
+// The first insertion into a last line without a line end gives it one;
+// one Undo must take that off with the edit (the saved bytes come back
+// exactly) and one Redo put both back. Undoing a deletion there adds none.
+TEST_F(BufferTest, ALineEndGivenToTheLastLineIsUndoneWithItsEdit) {
+    struct Case {
+        const char* name;
+        std::function<void(SECEditBuffer&)> edit;
+    };
+    const std::vector<Case> cases = {
+        {"typed char", [](auto& b) { b.InsertChar(At(b, 2, 3), 'X', 1, 1); }},
+        {"typed beyond the end, as the view types",
+         [](auto& b) {
+             SECEditUndoGroup group(b);
+             b.InsertChar(At(b, 2, 6), 'X', 1, 1);
+         }},
+        {"overwrite", [](auto& b) { b.InsertChar(At(b, 2, 0), 'X', 0, 1); }},
+        {"overwrite at the end", [](auto& b) { b.InsertChar(At(b, 2, 3), 'X', 0, 1); }},
+        {"string", [](auto& b) { b.InsertString(At(b, 2, 1), "XY", 1, 1); }},
+        {"overwrite string", [](auto& b) { b.InsertString(At(b, 2, 1), "XYZ", 0, 1); }},
+        {"pad",
+         [](auto& b) {
+             SECEditPos pos = At(b, 2, 7);
+             b.PadToPosition(pos, 1);
+         }},
+        {"delete char", [](auto& b) { b.DeleteChar(At(b, 2, 1), 1); }},
+    };
+    for (const Case& c : cases) {
+        SECEditBuffer buffer(&profile);
+        SetText(buffer, "a\r\nEND");
+        c.edit(buffer);
+        const std::string after = Dump(buffer);
+        ASSERT_EQ(buffer.Undo(), 1) << c.name;
+        EXPECT_EQ(Dump(buffer), "a\\r\\n|END") << c.name;
+        EXPECT_FALSE(buffer.CanUndo()) << c.name;
+        EXPECT_FALSE(buffer.IsModified()) << c.name;
+        ASSERT_EQ(buffer.Redo(), 1) << c.name;
+        EXPECT_EQ(Dump(buffer), after) << c.name;
+        EXPECT_FALSE(buffer.CanRedo()) << c.name;
+    }
+}
+
 TEST_F(BufferTest, ANewEditDiscardsTheRedoBranch) {
     SECEditBuffer buffer(&profile);
     SetText(buffer, "ab\r\n");

@@ -173,6 +173,49 @@ TEST_F(DocTest, SamePositionInAnotherDocumentKeepsThePaneText) {
     EXPECT_EQ(paneText(), "Line 2 Col 4");
 }
 
+TEST_F(DocTest, OverwritePaneFollowsTheActiveViewsInsertMode) {
+    CTorvikDoc* first = documents().newDocument();
+    CTorvikDoc* second = documents().newDocument();
+    auto overwritePane = [this] {
+        frame->updateStatusBar();
+        return frame->frameStatusBar()->pane(res::kPaneOverwrite)->text();
+    };
+    activate(first->views().front());
+    EXPECT_EQ(overwritePane(), "");
+    ASSERT_TRUE(router().execute(res::kPaneOverwrite));  // the Insert key's command
+    EXPECT_EQ(overwritePane(), "OVR");
+    activate(second->views().front());
+    EXPECT_EQ(overwritePane(), "") << "insert mode belongs to each document";
+    activate(first->views().front());
+    EXPECT_EQ(overwritePane(), "OVR");
+    ASSERT_TRUE(router().execute(res::kPaneOverwrite));
+    EXPECT_EQ(overwritePane(), "");
+}
+
+// A new document holds one empty line without a line end: what is typed
+// into it is saved as shown, nothing more.
+TEST_F(DocTest, ANewDocumentIsSavedAsTyped) {
+    struct Case {
+        const char* typed;
+        QByteArray saved;
+    };
+    const Case cases[] = {
+        {"10 END", "10 END\r\n"},
+        {"10 PRINT\r20 END", "10 PRINT\r\n20 END\r\n"},
+        {"10 END\r", "10 END\r\n\r\n"},  // the caret's empty line below is a line
+        {"\r", "\r\n"},
+    };
+    for (const Case& c : cases) {
+        CTorvikDoc* document = documents().newDocument();
+        CTorvikView* view = document->views().front();
+        for (const char* typed = c.typed; *typed; ++typed)
+            view->OnChar(static_cast<unsigned char>(*typed));
+        const QString path = files.filePath(QStringLiteral("typed.bas"));
+        ASSERT_TRUE(document->onSaveDocument(path)) << c.typed;
+        EXPECT_EQ(readFile(path), c.saved) << c.typed;
+    }
+}
+
 TEST_F(DocTest, KeywordFileIsFoundInTheProgramDirectory) {
     QTemporaryDir programDir;
     QTemporaryDir elsewhere;

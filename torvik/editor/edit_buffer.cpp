@@ -137,6 +137,7 @@ int SECEditBuffer::FreeLine(SECEditLine* line) {
         return -1;
     }
     ++freedLineCount;
+    recentLine_ = nullptr;
     if (line->flags & SECEditLineLandmark) {
         landmarksValid_ = false;
     }
@@ -217,66 +218,6 @@ SECEditLine* SECEditBuffer::LastLine(SECEditLine* line) {
         line = line->next;
     }
     return line;
-}
-
-SECEditLine* SECEditBuffer::GetLine(int n) {
-    SECEditLine* line = head;
-    int at = 1;
-    if (n > SECEditLandmarkSpacing) {
-        if (!landmarksValid_) {
-            IndexLines();
-        }
-        // The last landmark at or before n (line numbers are current).
-        auto after = std::upper_bound(
-            landmarks_.begin(), landmarks_.end(), n,
-            [](int number, const SECEditLine* landmark) { return number < landmark->number; });
-        if (after != landmarks_.begin()) {
-            line = *(after - 1);
-            at = line->number;
-        }
-    }
-    for (; at < n && line && line->next; ++at) {
-        line = line->next;
-    }
-    return line;
-}
-
-// One walk over the list: every SECEditLandmarkSpacing-th line becomes a
-// landmark, every other line loses the flag of an earlier index.
-void SECEditBuffer::IndexLines() {
-    landmarks_.clear();
-    int position = 0;
-    for (SECEditLine* line = head; line; line = line->next) {
-        if (++position % SECEditLandmarkSpacing == 0) {
-            line->flags |= SECEditLineLandmark;
-            landmarks_.push_back(line);
-        } else {
-            line->flags &= ~SECEditLineLandmark;
-        }
-    }
-    landmarksValid_ = true;
-}
-
-int SECEditBuffer::Renumber(SECEditLine* line) {
-    int count = 0;
-    for (line = FirstLine(line); line; line = line->next) {
-        line->number = ++count;
-    }
-    return count;
-}
-
-// Numbers the lines from line to the last, continuing from its predecessor's
-// number (which is assumed valid). The last number is the line count, so
-// every primitive that adds or removes lines keeps the count current.
-void SECEditBuffer::RenumberFrom(SECEditLine* line) {
-    if (!line || renumberDeferred_) {
-        return;
-    }
-    int number = line->prev ? line->prev->number : 0;
-    for (; line; line = line->next) {
-        line->number = ++number;
-    }
-    lineCount = number;
 }
 
 int SECEditBuffer::TextEnd(const SECEditLine* line) const {

@@ -103,12 +103,15 @@ class SECEditBuffer {
     void LinkAfter(SECEditLine* newLine, SECEditLine* line);
     static SECEditLine* FirstLine(SECEditLine* line, int* walked = nullptr);
     static SECEditLine* LastLine(SECEditLine* line);
-    // Line n (1-based), the last line when n is beyond the end. Far lines
-    // are reached from the nearest landmark of the line index (every
-    // SECEditLandmarkSpacing-th line), which is rebuilt by one walk when one
-    // of its lines was freed.
+    // Line numbers (edit_numbering.cpp). Line n (1-based), the last line
+    // when n is beyond the end, walked to from the nearest landmark of the
+    // line index.
     SECEditLine* GetLine(int n);
-    static int GetLineNumber(const SECEditLine* line) { return line->number; }
+    // The 1-based number of a line of the list: the nearest landmark's
+    // number and the steps back to it. Always current.
+    int GetLineNumber(const SECEditLine* line) const;
+    // Numbers the list that holds line afresh, after it was linked by hand;
+    // returns the count, which becomes lineCount.
     int Renumber(SECEditLine* line);
     // Offset of the line's text end: its length without a trailing line end.
     int TextEnd(const SECEditLine* line) const;
@@ -252,21 +255,27 @@ class SECEditBuffer {
   private:
     // edit_buffer.cpp
     void Notify(int id, const std::string& text);
-    void IndexLines();
     SECEditLine* NewFilledLine(const char* text, int length, int size);
     // edit_columns.cpp
+    struct Chain {  // an unlinked chain of new lines
+        SECEditLine* first = nullptr;
+        SECEditLine* last = nullptr;
+        int count = 0;
+    };
+    Chain SplitIntoChain(const char* text, int length);
     SECEditLine* SplitPiece(const char*& text, const char* end, const char* found, bool& reported);
     // edit_primitives.cpp
     int InsertCharAt(SECEditPos pos, char c, int insert, int record);
-    void EnsureLineEnd(SECEditLine* line);
+    int EnsureLineEnd(SECEditLine* line, int record);
+    bool AppendLineEnd(SECEditLine* line);
     int PadLine(SECEditPos& pos, int record);
     void RemoveLineEnd(SECEditLine* line);
     void DropLine(SECEditLine* line);
-    void RenumberFrom(SECEditLine* line);
+    void UnlinkAndDrop(SECEditLine* first, SECEditLine* last);
     int JoinLinesUnchecked(SECEditPos pos, int record);
-    int LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text, int record,
+    int LinkChainInto(SECEditPos pos, const Chain& chain, const std::string& text, int record,
                       int* outLength);
-    static SECEditUndoEntry EntryAt(int kind, const SECEditLine* line, int offset);
+    SECEditUndoEntry EntryAt(int kind, const SECEditLine* line, int offset) const;
     void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);
     int SpreadTabAt(SECEditLine* line, int column, int record);
     // edit_file.cpp
@@ -281,6 +290,15 @@ class SECEditBuffer {
     int SaveReplacing(const std::string& target, const struct stat* original);
     int SaveInPlace(const std::string& target);
     int RewriteInPlace(const std::string& target, const std::string& old, std::string& backup);
+    // edit_numbering.cpp
+    std::vector<SECEditLine*>::iterator LandmarkFrom(int number);
+    int IndexLines(SECEditLine* first) const;
+    void ResetIndex();
+    SECEditLine* IndexAppended(SECEditLine* chain);
+    void UnindexLast(SECEditLine* last);
+    void LinesLinked(SECEditLine* first, int count);
+    void LinesUnlinking(SECEditLine* first, int count, SECEditLine* after);
+    void SpreadLandmarks(size_t next);
     // edit_language.cpp
     const IniFile* KeywordIni();
     const char* ScanWord(const char* p, const char* end, int* length) const;
@@ -306,13 +324,18 @@ class SECEditBuffer {
     // Set while a file is read: NewFilledLine takes records from it.
     SECEditLineArena* pieceArena_ = nullptr;
     std::unique_ptr<IniFile> keywordIni_;  // the keyword file, parsed once per LoadLanguage
-    // The line index: every SECEditLandmarkSpacing-th line in list order,
-    // each flagged SECEditLineLandmark. invariant: while landmarksValid_,
-    // every entry is a live line of the list (freeing a flagged line clears
-    // landmarksValid_).
-    std::vector<SECEditLine*> landmarks_;
-    bool landmarksValid_ = false;
-    // Set while InsertText makes several changes to the list: RenumberFrom
-    // then does nothing, and the whole change is numbered once at its end.
-    bool renumberDeferred_ = false;
+    // The line index (edit_numbering.cpp): the landmark lines in list
+    // order, each flagged SECEditLineLandmark and holding its number.
+    // invariant: while landmarksValid_, these are exactly the flagged lines
+    // of the list and their numbers are current (freeing a flagged line
+    // clears landmarksValid_). Built on first use, hence mutable.
+    mutable std::vector<SECEditLine*> landmarks_;
+    mutable bool landmarksValid_ = true;
+    // The line last numbered and its number (edit_numbering.cpp); null once
+    // any line was linked, unlinked or freed since.
+    mutable const SECEditLine* recentLine_ = nullptr;
+    mutable int recentNumber_ = 0;
+    // Set while Undo and Redo apply entries: the operations they run give no
+    // line a line end (the entries that did so are replayed themselves).
+    bool replaying_ = false;
 };

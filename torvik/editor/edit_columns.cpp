@@ -174,31 +174,37 @@ SECEditLine* SECEditBuffer::SplitIntoLines(const char* text) {
 }
 
 SECEditLine* SECEditBuffer::SplitIntoLines(const char* text, int length) {
+    return SplitIntoChain(text, length).first;
+}
+
+// The chain with its last line and its length, which the caller would
+// otherwise walk the whole chain again for.
+SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length) {
+    Chain chain;
     if (!text || length <= 0) {
-        return nullptr;
+        return chain;
     }
     const char* p = text;
     const char* end = text + length;
     bool reported = false;
     BreakFinder breaks(text, end);
-    SECEditLine* first = nullptr;
-    SECEditLine* last = nullptr;
     while (p < end) {
         SECEditLine* line = SplitPiece(p, end, breaks.Find(p), reported);
         if (!line) {
-            FreeLines(first);
-            return nullptr;
+            FreeLines(chain.first);
+            return Chain{};
         }
-        if (last) {
+        if (chain.last) {
             // Plain linking: a fresh chain carries no bookmarks to move.
-            last->next = line;
-            line->prev = last;
+            chain.last->next = line;
+            line->prev = chain.last;
         } else {
-            first = line;
+            chain.first = line;
         }
-        last = line;
+        chain.last = line;
+        ++chain.count;
     }
-    return first;
+    return chain;
 }
 
 // Makes a line of the piece of text at p (advancing p past it and its line

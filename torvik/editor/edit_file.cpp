@@ -74,17 +74,17 @@ int SECEditBuffer::LoadFile(const char* path) {
     bookmarkCount = 0;
     ResetUndo();  // the entries spoke of the lines just freed
     MarkSaved();
-    lineCount = 1;
     pieceArena_ = &lineArena_;
     int result = ReadLines(fd, block.get(), kReadBlockSize);
     pieceArena_ = nullptr;
     lineArena_.ReleaseSpare();
     if (!head) {
         head = NewLine(32);  // a failed read or an empty file: one empty line
+        ResetIndex();
+        lineCount = 1;
     }
     if (result) {
         lineArena_.Release();  // the lines read so far are freed already
-        lineCount = 1;
         close(fd);
         return result;
     }
@@ -100,16 +100,6 @@ int SECEditBuffer::LoadFile(const char* path) {
     return 0;  // ReadLines numbered the lines and counted them
 }
 
-// Numbers the lines of a chain from first on while they are still in the
-// cache; returns the chain's last line.
-static SECEditLine* NumberChain(SECEditLine* chain, int first) {
-    SECEditLine* line = chain;
-    for (line->number = first; line->next; line = line->next) {
-        line->next->number = line->number + 1;
-    }
-    return line;
-}
-
 // Reads the file block by block into a new line list at head. The last
 // line of a block is unfinished when the boundary fell inside it (or between
 // the two bytes of a line end): it is taken off the list and read again in
@@ -118,6 +108,8 @@ static SECEditLine* NumberChain(SECEditLine* chain, int first) {
 int SECEditBuffer::ReadLines(int fd, char* block, int blockSize) {
     std::string joined;  // the unfinished line, then the next block behind it
     SECEditLine* last = nullptr;
+    ResetIndex();
+    lineCount = 0;
     for (bool first = true;; first = false) {
         const int got = edit_fs::ReadBlock(fd, block, blockSize);
         if (got < 0) {
@@ -151,7 +143,6 @@ int SECEditBuffer::ReadLines(int fd, char* block, int blockSize) {
                 return DropLinesRead(SECEditErrCantRead);
             }
             last = LinkRead(last, chain);
-            lineCount = last->number;
             joined.clear();
             if (full && !EndsWithLineEnd(last)) {
                 joined.assign(last->text, last->length);
@@ -190,8 +181,8 @@ bool SECEditBuffer::EndsWithLineEnd(const SECEditLine* line) const {
            std::memcmp(line->text + line->length - lineEndLength, lineEnd, lineEndLength) == 0;
 }
 
-// Links a new chain after last (or makes it the list) and numbers it;
-// returns the new last line.
+// Links a new chain after last (or makes it the list) and counts and indexes
+// its lines while they are still in the cache; returns the new last line.
 SECEditLine* SECEditBuffer::LinkRead(SECEditLine* last, SECEditLine* chain) {
     if (last) {
         last->next = chain;
@@ -199,7 +190,7 @@ SECEditLine* SECEditBuffer::LinkRead(SECEditLine* last, SECEditLine* chain) {
     } else {
         head = chain;
     }
-    return NumberChain(chain, last ? last->number + 1 : 1);
+    return IndexAppended(chain);
 }
 
 // Takes the last line off the list and frees it; returns the line before.
@@ -210,6 +201,7 @@ SECEditLine* SECEditBuffer::UnlinkLast(SECEditLine* last) {
     } else {
         head = nullptr;
     }
+    UnindexLast(last);
     FreeLine(last);
     return before;
 }
@@ -365,6 +357,7 @@ int SECEditBuffer::InsertFile(SECEditPos& pos, const char* path, int record) {
     }
     SECEditLine* last = LastLine(first);
     for (SECEditLine* line = first; line; line = line->next) {
+        line->flags &= ~SECEditLineLandmark;  // of the other buffer's index
         const int textEnd = file.TextEnd(line);
         if ((textEnd != line->length || line == last) && !TakeLineEnd(line, textEnd)) {
             return SECEditErrOutOfMemory;
@@ -381,7 +374,7 @@ int SECEditBuffer::InsertFile(SECEditPos& pos, const char* path, int record) {
     }
     last->next = pos.line;
     pos.line->prev = last;
-    RenumberFrom(first);
+    LinesLinked(first, file.lineCount);
     pos.line = first;
     if (record) {
         RecordRange(SECEditUndoInsertFile, {first, 0}, {last->next, 0}, path);

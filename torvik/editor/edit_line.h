@@ -31,10 +31,16 @@ struct SECEditLine {
     char* text;
     int32_t length;    // bytes in use in text, line end included, NUL excluded
     int32_t capacity;  // size of the text block; invariant: length < capacity
-    int32_t number;    // 1-based line number, valid after the last renumbering
     // Pending selection repaint: low 16 bits start column, high 16 bits end column.
     uint32_t selectionMarks;
     uint32_t flags;  // SECEditLineBookmark, SECEditLineSelectionStart/End, SECEditLineLandmark
+
+  private:
+    // The numbering of SECEditBuffer: the 1-based line number of a landmark
+    // line; stale on every other line. Everybody else asks the buffer
+    // (SECEditBuffer::GetLineNumber).
+    friend class SECEditBuffer;
+    int32_t number;
 };
 
 // A place in the text: a line record and a 0-based byte offset into its text.

@@ -3,8 +3,10 @@
 // text. Each fails with 22575 on a read-only buffer before touching anything,
 // records an undo entry when asked, and marks the buffer modified.
 //
-// Line numbers: undo entries store 1-based line numbers, so every primitive
-// that adds or removes lines renumbers the lines after the change.
+// Line numbers: undo entries store 1-based line numbers. Every primitive
+// that links or unlinks lines tells the numbering (edit_numbering.cpp), which
+// keeps GetLineNumber and lineCount current at a cost independent of the
+// document's length.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,28 +18,48 @@
 
 // --- Helpers ---
 
-SECEditUndoEntry SECEditBuffer::EntryAt(int kind, const SECEditLine* line, int offset) {
+SECEditUndoEntry SECEditBuffer::EntryAt(int kind, const SECEditLine* line, int offset) const {
     SECEditUndoEntry entry{};
     entry.kind = kind;
-    entry.startLine = line->number;
+    entry.startLine = GetLineNumber(line);
     entry.startOffset = offset;
     return entry;
 }
 
 void SECEditBuffer::RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text) {
     SECEditUndoEntry entry = EntryAt(kind, start.line, start.offset);
-    entry.endLine = end.line->number;
+    entry.endLine = end.line == start.line ? entry.startLine : GetLineNumber(end.line);
     entry.endOffset = end.offset;
     RecordUndo(entry, text);
 }
 
-// Appends the buffer's line end to a line that has none.
-void SECEditBuffer::EnsureLineEnd(SECEditLine* line) {
+// Gives a line without a line end (only the last line can lack one) the
+// buffer's line end, recorded so that undoing takes it off again and the
+// bytes come back exactly. Undo and Redo replay those entries themselves, so
+// the operations they run add no line end.
+int SECEditBuffer::EnsureLineEnd(SECEditLine* line, int record) {
+    if (replaying_ || TextEnd(line) != line->length) {
+        return 0;
+    }
+    if (!AppendLineEnd(line)) {
+        return SECEditErrOutOfMemory;
+    }
+    if (record) {
+        RecordUndo(EntryAt(SECEditUndoLineEnd, line, TextEnd(line)), nullptr);
+    }
+    return 0;
+}
+
+bool SECEditBuffer::AppendLineEnd(SECEditLine* line) {
     if (TextEnd(line) != line->length) {
-        return;
+        return true;
+    }
+    if (!GrowLine(line, line->length + lineEndLength)) {
+        return false;
     }
     std::memcpy(line->text + line->length, lineEnd, lineEndLength + 1);
     line->length += lineEndLength;
+    return true;
 }
 
 void SECEditBuffer::RemoveLineEnd(SECEditLine* line) {
@@ -51,6 +73,27 @@ void SECEditBuffer::DropLine(SECEditLine* line) {
         --bookmarkCount;
     }
     FreeLine(line);
+}
+
+// Takes the consecutive lines first to last out of the list (first is never
+// the head) and frees them.
+void SECEditBuffer::UnlinkAndDrop(SECEditLine* first, SECEditLine* last) {
+    int count = 1;
+    for (const SECEditLine* line = first; line != last; line = line->next) {
+        ++count;
+    }
+    SECEditLine* after = last->next;
+    LinesUnlinking(first, count, after);
+    first->prev->next = after;
+    if (after) {
+        after->prev = first->prev;
+    }
+    last->next = nullptr;
+    while (first) {
+        SECEditLine* next = first->next;
+        DropLine(first);
+        first = next;
+    }
 }
 
 // --- PadToPosition ---
@@ -90,7 +133,10 @@ int SECEditBuffer::PadLine(SECEditPos& pos, int record) {
         spaces = tabs ? target - tabSize * (tabs + column / tabSize) : gap;
     }
     const int padding = tabs + spaces;
-    if (!GrowLine(line, line->length + padding + lineEndLength)) {
+    if (int result = EnsureLineEnd(line, record)) {
+        return result;
+    }
+    if (!GrowLine(line, line->length + padding)) {
         return SECEditErrOutOfMemory;
     }
     char* at = line->text + textEnd;
@@ -98,7 +144,6 @@ int SECEditBuffer::PadLine(SECEditPos& pos, int record) {
     std::memset(at, '\t', tabs);
     std::memset(at + tabs, ' ', spaces);
     line->length += padding;
-    EnsureLineEnd(line);
     pos.offset = textEnd + padding;
     if (record) {
         std::string text(at, padding);
@@ -119,10 +164,14 @@ int SECEditBuffer::InsertChar(SECEditPos pos, char c, int insert, int record) {
 
 int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) {
     SECEditLine* line = pos.line;
-    if (int result = PadLine(pos, record)) {
+    int result = PadLine(pos, record);
+    if (!result) {
+        result = EnsureLineEnd(line, record);
+    }
+    if (result) {
         return result;
     }
-    if (!GrowLine(line, line->length + 1 + lineEndLength)) {
+    if (!GrowLine(line, line->length + 1)) {
         return SECEditErrOutOfMemory;
     }
     char* at = line->text + pos.offset;
@@ -135,7 +184,6 @@ int SECEditBuffer::InsertCharAt(SECEditPos pos, char c, int insert, int record) 
         ++line->length;
     }
     *at = c;
-    EnsureLineEnd(line);
     if (record) {
         SECEditUndoEntry entry =
             EntryAt(insert ? SECEditUndoInsertChar : SECEditUndoOverwrite, line, pos.offset);
@@ -159,6 +207,9 @@ int SECEditBuffer::InsertString(SECEditPos pos, const char* text, int insert, in
         UndoGroup(1);
     }
     int result = PadLine(pos, record);
+    if (!result && *text) {
+        result = EnsureLineEnd(pos.line, record);
+    }
     const SECEditPos start = pos;
     for (; !result && *text; ++text, ++pos.offset) {
         result = InsertCharAt(pos, *text, insert, group);
@@ -244,7 +295,7 @@ int SECEditBuffer::SplitLine(SECEditPos pos, int record) {
     std::memcpy(line->text + cut, lineEnd, lineEndLength + 1);
     line->length += lineEndLength;
     LinkAfter(newLine, line);
-    RenumberFrom(line);
+    LinesLinked(newLine, 1);
     if (record) {
         RecordRange(SECEditUndoSplitLine, {line, cut}, {newLine, 0}, nullptr);
     }
@@ -295,17 +346,10 @@ int SECEditBuffer::JoinLinesUnchecked(SECEditPos pos, int record) {
         line->flags |= SECEditLineBookmark;
         next->flags &= ~SECEditLineBookmark;
     }
-    const int nextNumber = next->number;
-    line->next = next->next;
-    if (next->next) {
-        next->next->prev = line;
-    }
-    DropLine(next);
-    --lineCount;
-    RenumberFrom(line->next);
+    UnlinkAndDrop(next, next);
     if (record) {
         SECEditUndoEntry entry = EntryAt(SECEditUndoJoinLines, line, joinAt);
-        entry.endLine = nextNumber;
+        entry.endLine = entry.startLine + 1;
         RecordUndo(entry, nullptr);
     }
     SetModified(1);
@@ -327,7 +371,7 @@ int SECEditBuffer::DeleteRange(SECEditPos start, SECEditPos end, int record) {
         }
         return DeleteChars(start, end.offset - start.offset, record);
     }
-    if (end.line->number < start.line->number) {
+    if (GetLineNumber(end.line) < GetLineNumber(start.line)) {
         std::swap(start, end);
     }
     SECEditLine* first = start.line;
@@ -343,20 +387,15 @@ int SECEditBuffer::DeleteRange(SECEditPos start, SECEditPos end, int record) {
         std::memmove(first->text + start.offset, first->text + TextEnd(first),
                      first->length - TextEnd(first) + 1);
         first->length -= TextEnd(first) - start.offset;
-        EnsureLineEnd(first);
+        EnsureLineEnd(first, 0);
     }
     if (last->text && end.offset > 0) {
         std::memmove(last->text, last->text + end.offset, last->length - end.offset + 1);
         last->length -= end.offset;
     }
-    for (SECEditLine* line = first->next; line != last;) {
-        SECEditLine* next = line->next;
-        DropLine(line);
-        line = next;
+    if (first->next != last) {
+        UnlinkAndDrop(first->next, last->prev);
     }
-    first->next = last;
-    last->prev = first;
-    RenumberFrom(first);
     int result = JoinLines(start, 0);
     SetModified(1);
     return result == SECEditErrEndOfFile ? 0 : result;
@@ -404,8 +443,8 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
     if (converted.empty()) {
         return 0;
     }
-    SECEditLine* chain = SplitIntoLines(converted.data(), static_cast<int>(converted.size()));
-    if (!chain) {
+    const Chain chain = SplitIntoChain(converted.data(), static_cast<int>(converted.size()));
+    if (!chain.first) {
         return SECEditErrOutOfMemory;
     }
     return LinkChainInto(pos, chain, converted, record, outLength);
@@ -413,29 +452,26 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
 
 // Splits the position's line, links chain between the halves and joins the
 // ends, so the chain's text stands at the position.
-int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::string& text,
+int SECEditBuffer::LinkChainInto(SECEditPos pos, const Chain& chain, const std::string& text,
                                  int record, int* outLength) {
     int result = PadLine(pos, record);
-    // Numbering the lines after the insertion is one walk, done once after
-    // the split and both joins (which use no numbers: they record nothing).
-    renumberDeferred_ = true;
     if (!result) {
         result = SplitLine(pos, 0);
     }
     if (result) {
-        renumberDeferred_ = false;
-        FreeLines(chain);
+        FreeLines(chain.first);
         return result;
     }
     SECEditLine* first = pos.line;
     SECEditLine* second = first->next;
-    SECEditLine* chainLast = LastLine(chain);
-    first->next = chain;
-    chain->prev = first;
+    SECEditLine* chainLast = chain.last;
+    first->next = chain.first;
+    chain.first->prev = first;
     chainLast->next = second;
     second->prev = chainLast;
+    LinesLinked(chain.first, chain.count);
 
-    SECEditLine* lastNew = chainLast == chain ? first : chainLast;
+    SECEditLine* lastNew = chainLast == chain.first ? first : chainLast;
     const bool lastHasEnd = TextEnd(chainLast) != chainLast->length;
     const int endOffset = (lastNew == first ? pos.offset : 0) + chainLast->length;
     result = JoinLines(pos, 0);
@@ -445,8 +481,6 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, SECEditLine* chain, const std::
             result = 0;
         }
     }
-    renumberDeferred_ = false;
-    RenumberFrom(first);
     if (!result) {
         if (record) {
             SECEditPos end = lastHasEnd ? SECEditPos{second, 0} : SECEditPos{lastNew, endOffset};

@@ -26,12 +26,17 @@ bool IsSingleByteKind(int kind) {
            kind == SECEditUndoOverwrite;
 }
 
-// Whether undoing or redoing entry a carries on with its neighbour b.
-bool BelongTogether(const SECEditUndoEntry& a, const SECEditUndoEntry& b) {
-    if (a.groupStamp != 0 && a.groupStamp == b.groupStamp) {
+// Whether undoing or redoing one of two neighbouring entries carries on with
+// the other. A line end given to the last line belongs to the edit after it.
+bool BelongTogether(const SECEditUndoEntry& earlier, const SECEditUndoEntry& later) {
+    if (earlier.kind == SECEditUndoLineEnd) {
         return true;
     }
-    return IsSingleByteKind(a.kind) && a.kind == b.kind && a.startLine == b.startLine;
+    if (earlier.groupStamp != 0 && earlier.groupStamp == later.groupStamp) {
+        return true;
+    }
+    return IsSingleByteKind(earlier.kind) && earlier.kind == later.kind &&
+           earlier.startLine == later.startLine;
 }
 
 char* CopyText(const char* text) {
@@ -209,6 +214,10 @@ void SECEditBuffer::UndoEntry(const SECEditUndoEntry& entry) {
             }
             DeleteColumnBlock(start, end, 0);
             break;
+        case SECEditUndoLineEnd:
+            RemoveLineEnd(start.line);
+            SetModified(1);
+            break;
         default:
             break;
     }
@@ -248,6 +257,10 @@ void SECEditBuffer::RedoEntry(const SECEditUndoEntry& entry) {
         case SECEditUndoInsertFile:
             InsertFile(start, text, 0);
             break;
+        case SECEditUndoLineEnd:
+            AppendLineEnd(start.line);
+            SetModified(1);
+            break;
         default:
             break;
     }
@@ -257,10 +270,12 @@ int SECEditBuffer::Undo() {
     if (undoPosition == 0) {
         return 0;
     }
+    replaying_ = true;
     for (;;) {
         const SECEditUndoEntry& taken = undoEntries[--undoPosition];
         UndoEntry(taken);
-        if (undoPosition == 0 || !BelongTogether(taken, undoEntries[undoPosition - 1])) {
+        if (undoPosition == 0 || !BelongTogether(undoEntries[undoPosition - 1], taken)) {
+            replaying_ = false;
             UpdateModifiedFromUndo();
             return 1;
         }
@@ -271,10 +286,12 @@ int SECEditBuffer::Redo() {
     if (undoCount == 0 || undoPosition >= undoCount) {
         return 0;
     }
+    replaying_ = true;
     for (;;) {
         const SECEditUndoEntry& applied = undoEntries[undoPosition++];
         RedoEntry(applied);
         if (undoPosition >= undoCount || !BelongTogether(applied, undoEntries[undoPosition])) {
+            replaying_ = false;
             UpdateModifiedFromUndo();
             return 1;
         }

@@ -18,6 +18,9 @@ enum SECEditUndoKind : int32_t {
     SECEditUndoDeleteColumn = 9,   // DeleteColumnBlock
     SECEditUndoInsertColumn = 10,  // InsertColumnText
     SECEditUndoInsertFile = 11,    // InsertFile
+    // The last line was given a line end that it lacked (the first insertion
+    // into it); undone and redone with the entry after it.
+    SECEditUndoLineEnd = 12,
 };
 
 constexpr int SECEditUndoCapacity = 2048;  // entries in the list

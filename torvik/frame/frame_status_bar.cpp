@@ -1,4 +1,4 @@
-// frame_status_bar.cpp - the five panes.
+// frame_status_bar.cpp - the message pane and the indicator panes.
 #include "frame_status_bar.h"
 
 #include "keyboard_locks.h"
@@ -21,6 +21,7 @@ FrameStatusBar::FrameStatusBar(QWidget* parent)
     addPane(res::kPaneCaps, QStringLiteral("CAP"));
     addPane(res::kPaneNum, QStringLiteral("NUM"));
     addPane(res::kPaneScroll, QStringLiteral("SCRL"));
+    addPane(res::kPaneOverwrite, QStringLiteral("OVR"));
 }
 
 void FrameStatusBar::addPane(int indicatorId, const QString& sizer) {

@@ -1,6 +1,6 @@
 // frame_status_bar.h - the frame's status bar: the message pane ("Ready" or
 // the prompt of the command under the mouse) and the panes of the cursor
-// position, CAP, NUM and SCRL.
+// position, CAP, NUM, SCRL and OVR.
 #pragma once
 
 #include <QHash>

@@ -216,11 +216,13 @@ void CMainFrame::updateStatusBar() {
     showDocumentInTitle(activeDocumentWindow());  // a document renamed by Save As
     if (locks_)
         statusBar_->showLocks(locks_->read());
-    const CmdUI position = router_->query(res::kPanePosition);
-    std::optional<QString> text;
-    if (position.text)
-        text = QString::fromLatin1(position.text->c_str());
-    statusBar_->updatePane(res::kPanePosition, position.enabled, text);
+    for (int pane : {res::kPanePosition, res::kPaneOverwrite}) {
+        const CmdUI ui = router_->query(pane);
+        std::optional<QString> text;
+        if (ui.text)
+            text = QString::fromLatin1(ui.text->c_str());
+        statusBar_->updatePane(pane, ui.enabled, text);
+    }
 }
 
 // The active document window's active view first, then that view's

@@ -95,5 +95,8 @@ inline constexpr int kPanePosition = 130;
 inline constexpr int kPaneCaps = 59137;
 inline constexpr int kPaneNum = 59138;
 inline constexpr int kPaneScroll = 59139;
+// "OVR" while the active editor view types in overwrite mode; the id is the
+// view's insert/overwrite toggle command, whose update handler fills it.
+inline constexpr int kPaneOverwrite = 59140;
 
 }  // namespace res

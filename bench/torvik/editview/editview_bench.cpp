@@ -14,8 +14,9 @@
 //   engine's own load of the same bytes;
 // - UndoRedoChar: Undo and then Redo of a one-character step;
 // - CtrlEnd, PageDown, ScrollJump: the command (or a drag of the vertical
-//   thumb to the middle) and the repaint it causes; and once, before them,
-//   the first Ctrl+End after loading, which builds the line index.
+//   thumb to the middle) and the repaint it causes; the same ...AfterEdit
+//   right after an Enter at line 500,000 (the line numbers after it have
+//   just changed); and once, before them, the first Ctrl+End after loading.
 //
 // The file is generated once into /tmp/torvik-bench (33 MB, cut to its
 // first 1,000,000 lines).
@@ -245,10 +246,31 @@ void BM_UndoRedoChar(benchmark::State& state) {
 }
 BENCHMARK(BM_UndoRedoChar)->Unit(benchmark::kMicrosecond);
 
+// For the ...AfterEdit figures: an Enter typed at line 500,000 before the
+// timed move and undone after it, both untimed.
+class EditInTheMiddle {
+  public:
+    EditInTheMiddle(Scene& scene, bool on) : scene_(scene), on_(on) {
+        if (on_) {
+            scene_.view.GoTo(kLines / 2, 3);
+            scene_.view.OnChar('\r');
+        }
+    }
+    ~EditInTheMiddle() {
+        if (on_)
+            scene_.view.executeCommand(edit_cmd::Undo);
+    }
+
+  private:
+    Scene& scene_;
+    bool on_;
+};
+
 // A command from a starting place set up outside the timing.
-void TimeCommand(benchmark::State& state, int startLine, int command) {
+void TimeCommand(benchmark::State& state, int startLine, int command, bool afterEdit) {
     Scene& scene = TheScene();
     for (auto _ : state) {
+        EditInTheMiddle edit(scene, afterEdit);
         scene.view.GoTo(startLine, 0);
         scene.Repaint();
         const Clock::time_point start = Clock::now();
@@ -259,30 +281,50 @@ void TimeCommand(benchmark::State& state, int startLine, int command) {
 }
 
 void BM_CtrlEnd(benchmark::State& state) {
-    TimeCommand(state, 1, edit_cmd::BottomOfFile);
+    TimeCommand(state, 1, edit_cmd::BottomOfFile, false);
 }
 BENCHMARK(BM_CtrlEnd)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+void BM_CtrlEndAfterEdit(benchmark::State& state) {
+    TimeCommand(state, 1, edit_cmd::BottomOfFile, true);
+}
+BENCHMARK(BM_CtrlEndAfterEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_PageDown(benchmark::State& state) {
-    TimeCommand(state, kLines / 2, edit_cmd::PageDown);
+    TimeCommand(state, kLines / 2, edit_cmd::PageDown, false);
 }
 BENCHMARK(BM_PageDown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_ScrollJump(benchmark::State& state) {
+void BM_PageDownAfterEdit(benchmark::State& state) {
+    TimeCommand(state, kLines / 2, edit_cmd::PageDown, true);
+}
+BENCHMARK(BM_PageDownAfterEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void TimeScrollJump(benchmark::State& state, bool afterEdit) {
     Scene& scene = TheScene();
     QScrollBar* bar = scene.view.verticalScrollBar();
     for (auto _ : state) {
+        EditInTheMiddle edit(scene, afterEdit);
         scene.view.GoTo(1, 0);
         scene.Repaint();
         const Clock::time_point start = Clock::now();
         bar->setSliderPosition(bar->maximum() / 2);
         scene.Repaint();
         state.SetIterationTime(Seconds(start));
+        if (std::abs(scene.view.topNumber() - kLines / 2) > 16)  // the bar counts in 16-line steps
+            state.SkipWithError("the thumb did not reach the middle");
     }
-    if (std::abs(scene.view.topNumber() - kLines / 2) > 16)  // the bar counts in 16-line steps
-        state.SkipWithError("the thumb did not reach the middle");
+}
+
+void BM_ScrollJump(benchmark::State& state) {
+    TimeScrollJump(state, false);
 }
 BENCHMARK(BM_ScrollJump)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ScrollJumpAfterEdit(benchmark::State& state) {
+    TimeScrollJump(state, true);
+}
+BENCHMARK(BM_ScrollJumpAfterEdit)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -291,8 +333,8 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    // Once: the first long move after loading also builds the buffer's
-    // line index (one walk over the list).
+    // Once: the first long move after loading (the line index was built
+    // while the file was read).
     Scene& scene = TheScene();
     const Clock::time_point start = Clock::now();
     scene.view.executeCommand(edit_cmd::BottomOfFile);

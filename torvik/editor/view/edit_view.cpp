@@ -89,24 +89,24 @@ void SECEditView::SyncLines() {
         return;
     Mark* marks[] = {&anchor_, &selStart_, &selEnd_};
     if (linesStamp_ == buffer->freedLineCount && top_.line && caret_.line) {
-        top_.number = top_.line->number;
-        caret_.number = caret_.line->number;
+        top_.number = buffer->GetLineNumber(top_.line);
+        caret_.number = buffer->GetLineNumber(caret_.line);
         for (Mark* mark : marks) {
             if (mark->number)
-                mark->number = mark->line->number;
+                mark->number = buffer->GetLineNumber(mark->line);
         }
         return;
     }
     linesStamp_ = buffer->freedLineCount;
     top_.line = caret_.line = nullptr;
     top_.line = LineAt(top_.number);
-    top_.number = top_.line->number;
+    top_.number = buffer->GetLineNumber(top_.line);
     caret_.line = LineAt(caret_.number);
-    caret_.number = caret_.line->number;
+    caret_.number = buffer->GetLineNumber(caret_.line);
     for (Mark* mark : marks) {
         if (mark->number) {
             mark->line = LineAt(mark->number);
-            mark->number = mark->line->number;
+            mark->number = buffer->GetLineNumber(mark->line);
         }
     }
 }
@@ -121,9 +121,10 @@ SECEditLine* SECEditView::LineAt(int number) {
     int at = 1;
     if (linesStamp_ == buffer->freedLineCount) {
         for (SECEditLine* known : {top_.line, caret_.line}) {
-            if (known && std::abs(known->number - number) < std::abs(at - number)) {
+            const int knownNumber = known ? buffer->GetLineNumber(known) : 0;
+            if (known && std::abs(knownNumber - number) < std::abs(at - number)) {
                 line = known;
-                at = known->number;
+                at = knownNumber;
             }
         }
     }
@@ -137,14 +138,14 @@ SECEditLine* SECEditView::LineAt(int number) {
 }
 
 void SECEditView::SetCaret(SECEditLine* line, int column) {
-    caret_ = {line, line->number};
+    caret_ = {line, Buffer()->GetLineNumber(line)};
     caretColumn_ = column;
 }
 
 void SECEditView::SetTop(SECEditLine* line) {
     if (line == top_.line)
         return;
-    top_ = {line, line->number};
+    top_ = {line, Buffer()->GetLineNumber(line)};
     UpdateAll();
 }
 

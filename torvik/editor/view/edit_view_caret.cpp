@@ -212,7 +212,7 @@ void SECEditView::MoveTop() {
 void SECEditView::MoveBottom() {
     SECEditLine* last = LineAt(Buffer()->lineCount);
     SetCaret(last, 0);
-    SetTop(LineAt(last->number - (std::max(visibleRows(), 1) - 1)));
+    SetTop(LineAt(Buffer()->GetLineNumber(last) - (std::max(visibleRows(), 1) - 1)));
     caretColumn_ = TextEndColumn(last);
 }
 

@@ -64,7 +64,7 @@ void SECEditView::OnErase() {
 // text end pads first); the end of the document counts as success.
 int SECEditView::JoinWithNext(SECEditLine* line) {
     SECEditBuffer& buffer = *Buffer();
-    const int number = line->number;
+    const int number = buffer.GetLineNumber(line);
     int result = buffer.JoinLines({line, buffer.ColumnToOffset(line, caretColumn_)}, 1);
     if (result == SECEditErrEndOfFile)
         result = 0;

@@ -61,7 +61,7 @@ void SECEditView::ScrollRows(int rows) {
         line = line->prev;
     if (!moved)
         return;
-    top_ = {line, line->number};
+    top_ = {line, Buffer()->GetLineNumber(line)};
     if (interactive_) {
         if (std::abs(moved) < visibleRows())
             viewport()->scroll(0, -moved * lineHeight_);

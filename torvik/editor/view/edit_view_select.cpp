@@ -88,7 +88,7 @@ int SECEditView::GetSelectionColumns(const SECEditLine* line, int lineLength, in
                                      int* width) const {
     if (!hasSelection())
         return 0;
-    const int number = line->number;
+    const int number = Buffer()->GetLineNumber(line);
     if (number < selStart_.number || number > selEnd_.number)
         return 0;
     if (selectionMode_ == 2) {

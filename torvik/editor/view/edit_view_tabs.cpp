@@ -66,11 +66,11 @@ int SECEditView::IndentSelection(bool indent) {
         if (line == last)
             break;
     }
-    const int firstNumber = first->number;
+    const int firstNumber = buffer.GetLineNumber(first);
     const Mark start{first, firstNumber, 0};
     const Mark end = last != selEnd_.line
-                         ? Mark{selEnd_.line, selEnd_.line->number, 0}
-                         : Mark{last, last->number, TextEndColumn(last)};
+                         ? Mark{selEnd_.line, buffer.GetLineNumber(selEnd_.line), 0}
+                         : Mark{last, buffer.GetLineNumber(last), TextEndColumn(last)};
     anchor_ = start;
     SetSelection(start, end);
     SetCaret(end.line, end.column);

@@ -125,7 +125,6 @@ void SECEditPrintJob::MakePrinterFont(QPrinter& printer) {
 // The printed range (the whole document, or the selection's lines) and its
 // page table.
 void SECEditPrintJob::Paginate() {
-    buffer_.Renumber(buffer_.head);
     firstLine_ = 1;
     lastLine_ = buffer_.lineCount;
     if (selectionOnly_ && view_.hasSelection()) {

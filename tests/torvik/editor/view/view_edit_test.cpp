@@ -49,8 +49,8 @@ TEST_F(ViewTest, TypedKeysInsertAndOverwriteAndUndoTogether) {
     while (buffer.CanUndo())
         view->executeCommand(Undo);
     // The first character typed gave the new document's line its line end;
-    // taking the character out leaves it.
-    EXPECT_EQ(Dump(buffer), "\\r\\n");
+    // undoing it takes that off too: the document's bytes are those it had.
+    EXPECT_EQ(Dump(buffer), "");
     EXPECT_FALSE(buffer.IsModified());
     EXPECT_TRUE(view->messages.empty());
 }
