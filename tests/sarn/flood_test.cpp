@@ -24,12 +24,18 @@
 #include "pty.h"
 #include "terminal_text.h"
 
+// The sanitizers' allocators keep freed memory resident (AddressSanitizer
+// holds up to 256 MB of freed blocks in its quarantine), which would count
+// as growth here: they are told to keep none and to give freed pages back,
+// so the resident set is what the program itself holds.
+#define FLOOD_ALLOCATOR_OPTIONS "allocator_release_to_os_interval_ms=0"
 #if defined(__SANITIZE_ADDRESS__)
-// Freed blocks wait in AddressSanitizer's quarantine, by default up to
-// 256 MB of them, which would count as growth here; a small quarantine keeps
-// the resident set what the program itself holds.
 extern "C" const char* __asan_default_options() {
-    return "quarantine_size_mb=4";
+    return "quarantine_size_mb=0:" FLOOD_ALLOCATOR_OPTIONS;
+}
+#elif defined(__SANITIZE_THREAD__)
+extern "C" const char* __tsan_default_options() {
+    return FLOOD_ALLOCATOR_OPTIONS;
 }
 #endif
 
@@ -114,9 +120,9 @@ struct Client {
         while (int n = SarnGetRawCharBlock(block, sizeof block)) {
             rawBytes += static_cast<std::size_t>(n);
             screen += decoder.decode(reinterpret_cast<const char*>(block), n);
+            if (screen.size() > kScreenChars)
+                screen.remove(0, screen.size() - kScreenChars);
         }
-        if (screen.size() > kScreenChars)
-            screen.remove(0, screen.size() - kScreenChars);
     }
     void takeText() {
         char block[512];
@@ -183,11 +189,6 @@ TEST_F(FloodTest, ResidentMemoryStaysFlatWhileAClientDrainsTheLine) {
                 tvk::dispatchOne();
             if (baselineKb < 0 && flood.written() >= kBaselineBytes)
                 baselineKb = residentKb();
-            static std::size_t nextReport = 0;
-            if (getenv("FLOOD_DEBUG") && flood.written() >= nextReport) {
-                std::cerr << flood.written() / kMiB << " MB " << residentKb() << " kB q" << "\n";
-                nextReport += 10 * kMiB;
-            }
         }
         ASSERT_EQ(flood.written(), total);
     }
