@@ -1,6 +1,6 @@
 // Files for the fuzz targets that read their input from disk: a private
 // folder in shared memory, emptied and removed when the run exits, and
-// writing bytes into a file there.
+// writing bytes into a file there and reading them back.
 #pragma once
 
 #include <fcntl.h>
@@ -31,6 +31,21 @@ inline void WriteFile(const std::string& path, std::string_view bytes) {
     if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
         std::abort();
     close(fd);
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        std::abort();
+    char chunk[4096];
+    ssize_t got;
+    while ((got = read(fd, chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, static_cast<size_t>(got));
+    close(fd);
+    if (got < 0)
+        std::abort();
+    return bytes;
 }
 
 }  // namespace fuzz_files

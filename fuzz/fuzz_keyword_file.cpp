@@ -3,12 +3,8 @@
 // must list each key of a section once and find its value again, and every
 // keyword the buffer loaded into its table (or looks up in the file, for
 // long ones) must be found again by FindKeyword in a line holding only that
-// keyword.
-//
-// Known gap left out of the check: a keyword of kTableWordLimit bytes or
-// more is looked up in the file, and without case the word is upper-cased
-// with the ANSI table while the INI reader folds only ASCII letters, so such
-// a keyword holding a letter above 127 (say 0xFF) is never found.
+// keyword, letters above 127 included. Keys are the same without regard to
+// the case of Windows-1252 letters, as the engine folds them.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "ansi_chars.h"
 #include "edit_buffer.h"
 #include "fuzz_files.h"
 #include "ini_file.h"
@@ -26,7 +23,6 @@ namespace {
 constexpr char kMissing[] = "\nmissing";  // a value never holds a line end
 constexpr size_t kKeyListBytes = 39321;  // the keyword list's room, its NUL included
 constexpr size_t kStoredKeyLimit = 24;   // longer keys are kept out of the table
-constexpr size_t kTableWordLimit = 23;   // words this long are looked up in the file
 constexpr size_t kMaxWordCopy = 259;     // the longest word compared whole
 constexpr int kTableKeys = SECEditKeywordSlots - 1;
 
@@ -38,7 +34,7 @@ void Require(bool condition) {
 std::string Lower(const std::string& text) {
     std::string out = text;
     for (char& c : out)
-        c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        c = ansi::ToLower(c);
     return out;
 }
 
@@ -53,10 +49,8 @@ void CheckSection(const IniFile& parsed, std::string_view section) {
 }
 
 bool FindableAlone(const SECEditBuffer& buffer, const std::string& key) {
-    const bool foldedByIni = !buffer.caseSensitive && key.size() >= kTableWordLimit;
     for (char c : key) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((c != '_' && !buffer.IsWordChar(byte)) || (foldedByIni && byte > 127))
+        if (c != '_' && !buffer.IsWordChar(static_cast<unsigned char>(c)))
             return false;
     }
     return key.size() >= 2 && key.size() <= kMaxWordCopy;

@@ -1,14 +1,13 @@
 // Fuzz target of the file loader: the input's first byte picks a tiny block
 // size, the rest is the file. LoadFile must never crash; a file it accepts,
 // saved again (lines as held, so with the file's own line ends) and loaded
-// once more, gives the same lines and the same line-end type. The same bytes
-// read in tiny blocks must give those lines too whenever the first tiny
-// block shows the same line-end type (a boundary is read across, never
-// into a line).
-//
-// The one change a save and load makes: an end-of-file mark (0x1A) is
-// dropped at the end of a file on every load, so a file that ended in two
-// marks keeps one after the first load and loses it on the next.
+// once more, gives the same lines and the same line-end type, and a second
+// save writes the same bytes as the first. A file whose bytes all reached
+// the lines is saved byte for byte, but for a lone end-of-file mark (0x1A)
+// at its end: only the one final mark is dropped, and the save writes a
+// mark back behind text that ends in 0x1A. The same bytes read in tiny
+// blocks must give those lines too whenever the first tiny block shows the
+// same line-end type (a boundary is read across, never into a line).
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -42,6 +41,21 @@ std::vector<std::string> Lines(const SECEditBuffer& buffer) {
     for (const SECEditLine* line = buffer.head; line; line = line->next)
         lines.emplace_back(line->text, line->length);
     return lines;
+}
+
+// Whether the lines hold the file's bytes unchanged (no line end converted),
+// its final end-of-file mark aside.
+bool KeptEveryByte(const std::string& text, const std::string& file) {
+    return text == file || text + kEndOfFileMark == file;
+}
+
+// The file as a save of its lines writes it: a final mark after text that
+// ends in a mark is written back, a lone one is gone.
+std::string WithoutLoneMark(std::string file) {
+    const size_t n = file.size();
+    if (n > 0 && file[n - 1] == kEndOfFileMark && (n < 2 || file[n - 2] != kEndOfFileMark))
+        file.pop_back();
+    return file;
 }
 
 // A buffer kept from input to input (making one costs more than a run),
@@ -83,7 +97,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& folder = fuzz_files::Folder("fuzz_load_file");
     const std::string path = folder + "/file";
     const std::string saved = folder + "/saved";
-    fuzz_files::WriteFile(path, {reinterpret_cast<const char*>(data) + 1, size - 1});
+    const std::string file(reinterpret_cast<const char*>(data) + 1, size - 1);
+    fuzz_files::WriteFile(path, file);
 
     SECEditBuffer& buffer = Reused(0);
     if (buffer.LoadFile(path.c_str()) != 0)
@@ -92,16 +107,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(buffer.lineCount == static_cast<int>(lines.size()));
 
     Require(buffer.SaveFile(saved.c_str()) == 0);
+    const std::string savedBytes = fuzz_files::ReadFile(saved);
+    if (KeptEveryByte(Joined(lines), file))
+        Require(savedBytes == WithoutLoneMark(file));
+
     SECEditBuffer& again = Reused(1);
     Require(again.LoadFile(saved.c_str()) == 0);
-    std::string text = Joined(lines);
-    if (!text.empty() && text.back() == kEndOfFileMark) {
-        text.pop_back();
-        Require(Joined(Lines(again)) == text);
-    } else {
-        Require(Lines(again) == lines);
-    }
+    Require(Lines(again) == lines);
     Require(again.lineEndType == buffer.lineEndType);
+    Require(again.SaveFile(saved.c_str()) == 0);
+    Require(fuzz_files::ReadFile(saved) == savedBytes);
 
     std::vector<std::string> tiny;
     int tinyType = 0;

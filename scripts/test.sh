@@ -24,7 +24,9 @@ tests/packaging/check_packages.sh build/release/packages
 
 echo "== ThreadSanitizer (threaded tests)"
 scripts/build.sh tsan
-TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+# The flood test pushes 40 MB here instead of 200 MB: ThreadSanitizer makes
+# the receive path about five times slower.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" TORVIK_FLOOD_MB=${TORVIK_FLOOD_MB:-40} \
   ctest --test-dir build/tsan --output-on-failure -j "$jobs" -L threaded --timeout 300
 
 echo "== Fuzzing (bounded)"

@@ -143,6 +143,8 @@ bool postMessage(WindowHandle window, unsigned int message, std::uintptr_t wpara
         if (it == r.windows.end())
             return false;
         ThreadQueue& queue = r.queues[it->second.owner];
+        if (queue.messages.size() >= kMaxPostedMessages)
+            return false;
         bool wasEmpty = queue.messages.empty();
         queue.messages.push_back(Message{window, message, wparam, lparam});
         // Waiters wait for a non-empty queue: only the first message wakes them.

@@ -31,6 +31,25 @@ class FileTest : public BufferTest {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
+    // The file read into buffer's emptied line list in blocks of blockSize;
+    // ReadLines's result.
+    static int ReadInBlocks(SECEditBuffer& buffer, const std::string& path, int blockSize) {
+        buffer.FreeLines(buffer.head);
+        buffer.head = nullptr;
+        std::vector<char> block(blockSize + 1);
+        const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const int result = buffer.ReadLines(fd, block.data(), blockSize);
+        close(fd);
+        return result;
+    }
+    // The bytes of every line, in order.
+    static std::string Text(const SECEditBuffer& buffer) {
+        std::string text;
+        for (const SECEditLine* line = buffer.head; line; line = line->next) {
+            text.append(line->text, line->length);
+        }
+        return text;
+    }
     size_t FilesInFolder() const {
         return std::distance(fs::directory_iterator(dir_.Path()), fs::directory_iterator());
     }
@@ -99,6 +118,27 @@ TEST_F(FileTest, EndOfFileMarkIsDroppedOnlyAtTheEnd) {
     EXPECT_EQ(Read(PathOf("d2")), exact);
 }
 
+// Only the one final 0x1A is the mark: marks before it are text, kept by
+// every load and save cycle, in whole-file reads and in tiny blocks alike
+// (blocks that still hold the first line end, so the type is the same).
+TEST_F(FileTest, TextEndingInMarkBytesSurvivesLoadAndSave) {
+    for (const std::string bytes : {"A\r\nB\x1A\x1A", "A\nB\n\x1A\x1A\x1A", "\x1A\x1A"}) {
+        SECEditBuffer buffer(&profile);
+        ASSERT_EQ(buffer.LoadFile(Write("in", bytes).c_str()), 0);
+        EXPECT_EQ(Visible(Text(buffer)), Visible(bytes.substr(0, bytes.size() - 1)));
+        for (int cycle = 0; cycle < 2; ++cycle) {
+            ASSERT_EQ(buffer.SaveFile(PathOf("out").c_str()), 0);
+            EXPECT_EQ(Visible(Read(PathOf("out"))), Visible(bytes)) << "cycle " << cycle;
+            ASSERT_EQ(buffer.LoadFile(PathOf("out").c_str()), 0);
+        }
+        for (int blockSize : {3, 4, 5}) {
+            SECEditBuffer tiny(&profile);
+            ASSERT_EQ(ReadInBlocks(tiny, PathOf("in"), blockSize), 0);
+            EXPECT_EQ(Visible(Text(tiny)), Visible(Text(buffer))) << "blocks of " << blockSize;
+        }
+    }
+}
+
 // The block boundary at 32,767 bytes in every place a line can meet it.
 TEST_F(FileTest, LinesCutByTheBlockBoundaryAreJoined) {
     struct Case {
@@ -143,20 +183,9 @@ TEST_F(FileTest, TinyBlocksKeepEveryByteInPlace) {
         const std::string path = Write("tiny", bytes);
         for (int blockSize = 7; blockSize <= 40; ++blockSize) {
             SECEditBuffer buffer(&profile);
-            buffer.FreeLines(buffer.head);
-            buffer.head = nullptr;
-            std::vector<char> block(blockSize + 1);
-            const int fd = open(path.c_str(), O_RDONLY);
-            ASSERT_EQ(buffer.ReadLines(fd, block.data(), blockSize), 0);
-            close(fd);
-            std::string joined;
-            int number = 0;
-            for (SECEditLine* line = buffer.head; line; line = line->next) {
-                joined.append(line->text, line->length);
-                EXPECT_EQ(buffer.GetLineNumber(line), ++number);
-            }
-            EXPECT_EQ(buffer.lineCount, number);
-            ASSERT_EQ(Visible(joined), Visible(bytes))
+            ASSERT_EQ(ReadInBlocks(buffer, path, blockSize), 0);
+            ExpectNumbered(buffer);
+            ASSERT_EQ(Visible(Text(buffer)), Visible(bytes))
                 << Visible(lineEnd) << " in blocks of " << blockSize;
         }
     }

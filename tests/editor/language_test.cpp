@@ -91,6 +91,9 @@ TEST(IniFile, SectionsKeysAndValuesWithoutRegardToCase) {
     EXPECT_EQ(ini.Value("none", "a", "d"), "d");
     EXPECT_TRUE(ini.HasSection("EMPTY"));
     EXPECT_TRUE(ini.Keys("empty").empty());
+    ini.Parse("[\xC0]\n\xE9=1\n\x8A=2\n");
+    EXPECT_EQ(ini.Value("\xE0", "\xC9", "d"), "1");
+    EXPECT_EQ(ini.Value("\xC0", "\x9A", "d"), "2");
     EXPECT_FALSE(ini.Load("/nonexistent/file.ini"));
 }
 
@@ -140,6 +143,21 @@ TEST_F(LanguageTest, KeywordsMatchWithAndWithoutCase) {
     auto sensitive = Make();
     EXPECT_EQ(Keywords(*sensitive, "print Print PRINT Mixed MIXED\r\n"),
               (std::vector<std::string>{"PRINT", "Mixed"}));
+}
+
+// Letters above 127 fold the same way whether the keyword sits in the table
+// (short) or is looked up in the file (23 bytes or more).
+TEST_F(LanguageTest, KeywordsWithWindows1252LettersMatchWithoutCase) {
+    WriteKeywords("accents.kwd",
+                  "[Keywords]\n\xE9t\xE9=1\nlong_keyword_for_\xE9t\xE9_and_\xFF=1\n");
+    profile.WriteProfileString("Lang", "Keywords", (dir_ / "accents.kwd").string());
+    auto buffer = Make();
+    for (const std::string word : {"\xE9t\xE9", "\xC9T\xC9", "long_keyword_for_\xE9t\xE9_and_\xFF",
+                                   "LONG_KEYWORD_FOR_\xC9T\xC9_AND_\x9F",
+                                   "Long_Keyword_For_\xC9t\xE9_And_\xFF"}) {
+        EXPECT_EQ(Keywords(*buffer, "10 " + word + "\r\n"), std::vector<std::string>{word})
+            << word;
+    }
 }
 
 TEST_F(LanguageTest, KeywordColorsComeFromTheColorsSection) {

@@ -57,6 +57,25 @@ TEST(WindowMessages, PostsFromOtherThreadsArriveInOrderWhenPumped) {
         EXPECT_EQ(w.log.messages[m - 1], m);
 }
 
+// A full queue refuses further posts until its thread pumps, so a flood of
+// posts nobody handles cannot grow the process without bound.
+TEST(WindowMessages, AFullQueueRefusesPostsUntilPumped) {
+    Window w;
+    std::thread poster([&] {
+        for (unsigned int m = 1; m <= tvk::kMaxPostedMessages; ++m)
+            ASSERT_TRUE(tvk::postMessage(w.handle, m, 0, 0));
+        EXPECT_FALSE(tvk::postMessage(w.handle, 0, 0, 0));
+    });
+    poster.join();
+    ASSERT_TRUE(tvk::pumpOne());
+    EXPECT_TRUE(tvk::postMessage(w.handle, 1, 0, 0));
+    EXPECT_FALSE(tvk::postMessage(w.handle, 2, 0, 0));
+    EXPECT_EQ(tvk::dispatchPending(), static_cast<int>(tvk::kMaxPostedMessages));
+    ASSERT_EQ(w.log.messages.size(), tvk::kMaxPostedMessages + 1);
+    EXPECT_EQ(w.log.messages[1], 2u);
+    EXPECT_EQ(w.log.messages.back(), 1u);
+}
+
 TEST(WindowMessages, MessagesGoToTheOwnerThreadOnly) {
     Window w;
     tvk::postMessage(w.handle, 7, 0, 0);

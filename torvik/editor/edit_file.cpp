@@ -125,7 +125,8 @@ int SECEditBuffer::ReadLines(int fd, char* block, int blockSize) {
             return DropLinesRead(first ? SECEditErrNulls : SECEditErrCantRead);
         }
         const bool full = got == blockSize;
-        // The end-of-file mark is dropped only at the end of the file; a 0x1A
+        // The end-of-file mark is dropped only at the end of the file, and only
+        // the one final 0x1A is the mark (any before it are text); a 0x1A
         // that merely ends a full block in the middle is text.
         const bool markAtEnd =
             got > 0 && block[got - 1] == kEndOfFileMark && (!full || edit_fs::AtEndOfFile(fd));
@@ -305,22 +306,29 @@ int SECEditBuffer::RewriteInPlace(const std::string& target, const std::string& 
     return edit_fs::SyncAndClose(fd, result);
 }
 
-// Writes every line exactly as held, gathered into large writes.
+// Writes every line exactly as held, gathered into large writes. Text that
+// ends in 0x1A gets an end-of-file mark behind it: reading drops the one
+// final mark, so the text's own last byte survives the next load.
 int SECEditBuffer::WriteLines(int fd) {
     constexpr size_t kChunk = 1 << 16;
     std::string pending;
-    pending.reserve(kChunk + SECEditMaxLineLength * 2);
+    pending.reserve(kChunk + SECEditMaxLineLength * 2 + 1);
+    char lastByte = 0;
     for (SECEditLine* line = head; line; line = line->next) {
-        if (!line->text) {
+        if (!line->text || line->length == 0) {
             continue;
         }
         pending.append(line->text, line->length);
+        lastByte = line->text[line->length - 1];
         if (pending.size() >= kChunk) {
             if (!edit_fs::WriteAll(fd, pending.data(), pending.size())) {
                 return errno;
             }
             pending.clear();
         }
+    }
+    if (lastByte == kEndOfFileMark) {
+        pending += kEndOfFileMark;
     }
     return edit_fs::WriteAll(fd, pending.data(), pending.size()) ? 0 : errno;
 }

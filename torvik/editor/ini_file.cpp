@@ -2,12 +2,15 @@
 // its keys in file order and their values. Lines that are neither a section
 // header nor contain "=" are ignored, as are comment lines starting with ';'.
 // Keys and values are trimmed of surrounding blanks; the first occurrence of
-// a repeated section or key wins for its value.
+// a repeated section or key wins for its value. Names are compared without
+// regard to the case of Windows-1252 letters.
 #include "ini_file.h"
 
 #include <cctype>
 #include <fstream>
 #include <iterator>
+
+#include "ansi_chars.h"
 
 namespace {
 
@@ -25,10 +28,13 @@ std::string_view Trim(std::string_view text) {
 
 }  // namespace
 
+// Folds with the editor's own Windows-1252 table, the one the keyword code
+// upper-cases words with: a key holding a letter above 127 is found again by
+// a lookup of the same word in the other case.
 std::string IniFile::Lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        c = ansi::ToLower(c);
     }
     return out;
 }

@@ -41,8 +41,14 @@ WindowHandle registerWindow(MessageHandler handler, void* context);
 void unregisterWindow(WindowHandle window);
 bool isWindow(WindowHandle window);
 
+// A thread's queue holds at most this many posted messages, the default
+// quota of a Windows message queue: a receiver that falls behind a flood of
+// posts loses the newest ones instead of the queue growing without bound.
+constexpr unsigned int kMaxPostedMessages = 10000;
+
 // Queues a message for the window's owner thread. Safe from any thread.
-// Returns false (and queues nothing) for 0 or an unknown handle.
+// Returns false (and queues nothing) for 0 or an unknown handle, and when
+// the owner's queue is full.
 bool postMessage(WindowHandle window, unsigned int message, std::uintptr_t wparam,
                  std::intptr_t lparam);
 // While a PostBatch lives, posts from the calling thread queue their
