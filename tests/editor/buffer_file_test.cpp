@@ -269,6 +269,24 @@ TEST_F(FileTest, RefusedFilesLeaveOneEmptyLine) {
     EXPECT_EQ(Dump(buffer), "kept\\r\\n");
 }
 
+// caught: opening a named pipe waited forever for a writer, and a save
+// waited in its lock probe.
+TEST_F(FileTest, PipesAndDevicesAreNeitherReadNorSavedOver) {
+    const std::string fifo = PathOf("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    SECEditBuffer buffer(&profile);
+    SetText(buffer, "kept\r\n");
+    for (const std::string& path : {fifo, std::string("/dev/null")}) {
+        EXPECT_EQ(buffer.LoadFile(path.c_str()), ENXIO) << path;
+        EXPECT_EQ(Dump(buffer), "kept\\r\\n") << path;
+    }
+    EXPECT_EQ(buffer.SaveFile(fifo.c_str()), ENXIO);
+    struct stat st;
+    ASSERT_EQ(stat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+    EXPECT_EQ(FilesInFolder(), 1u);
+}
+
 TEST_F(FileTest, ReadOnlyFilesLoadReadOnlyAndAreNotOverwritten) {
     std::string path = Write("ro", "A\r\n");
     chmod(path.c_str(), 0444);

@@ -15,6 +15,7 @@
 #include "torvik_app.h"
 #include "torvik_doc.h"
 #include "torvik_view.h"
+#include "window_list_menu.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,12 +25,15 @@
 #include <QFileInfo>
 #include <QDropEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPrinter>
 #include <QSettings>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 using namespace res::cmd;
 
@@ -124,6 +128,66 @@ TEST_F(DocTest, NewDocumentsAreNumberedAndNewWindowSharesTheDocument) {
     EXPECT_TRUE(prompts_.asked.empty());
     ASSERT_EQ(first->views().size(), 1u);
     EXPECT_EQ(CChildFrame::of(one)->windowTitle(), "untitled1");
+}
+
+// The items after the "&Window" menu's fixed ones, "*" before the checked.
+QString windowItems(CMainFrame& frame) {
+    QMenu* menu = frame.menus().findMenu(res::kMenuDocument, QStringLiteral("&Window"));
+    QStringList items;
+    for (QAction* action : menu->actions().mid(4))
+        items << (action->isSeparator() ? QStringLiteral("-")
+                                        : (action->isChecked() ? "*" : "") + action->text());
+    return items.join(QStringLiteral(", "));
+}
+
+QAction* windowItem(CMainFrame& frame, const QString& text) {
+    QMenu* menu = frame.menus().findMenu(res::kMenuDocument, QStringLiteral("&Window"));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == text)
+            return action;
+    }
+    return nullptr;
+}
+
+TEST_F(DocTest, WindowMenuListsTheWindowsAndActivatesTheOneChosen) {
+    CTorvikDoc* sample = documents().openDocumentFile(writeFile("sample.bas", "10 END\r\n"));
+    ASSERT_NE(sample, nullptr);
+    CTorvikDoc* untitled = documents().newDocument();
+    activate(sample->views().front());
+    ASSERT_TRUE(router().execute(WindowNew));
+    settle();
+    EXPECT_EQ(windowItems(*frame), "-, &1 sample.bas:1, &2 untitled1, *&3 sample.bas:2");
+
+    windowItem(*frame, "&2 untitled1")->trigger();
+    settle();
+    EXPECT_EQ(frame->activeView(), untitled->views().front());
+    EXPECT_EQ(windowItems(*frame), "-, &1 sample.bas:1, *&2 untitled1, &3 sample.bas:2");
+
+    prompts_.fileToSave = files.filePath(QStringLiteral("R&D.bas"));
+    ASSERT_TRUE(router().execute(FileSaveAs));
+    CChildFrame::of(sample->views().front())->close();
+    finishClosing();
+    EXPECT_EQ(windowItems(*frame), "-, *&1 R&&D.bas, &2 sample.bas");
+}
+
+TEST_F(DocTest, WindowsBeyondNineArePickedFromAList) {
+    for (int i = 0; i < 11; ++i)
+        documents().newDocument();
+    settle();
+    EXPECT_EQ(windowItems(*frame),
+              "-, &1 untitled1, &2 untitled2, &3 untitled3, &4 untitled4, &5 untitled5, "
+              "&6 untitled6, &7 untitled7, &8 untitled8, *&9 untitled11, &More Windows...");
+    QStringList offered;
+    frame->windowList()->setChooser([&](QWidget*, const QStringList& titles, int current) {
+        offered = titles;
+        EXPECT_EQ(current, 10);
+        return 9;
+    });
+    windowItem(*frame, "&More Windows...")->trigger();
+    settle();
+    EXPECT_EQ(offered.size(), 11);
+    EXPECT_EQ(frame->activeView(), documents().documents()[9]->views().front());
+    EXPECT_EQ(windowItems(*frame).section(QStringLiteral(", "), 9, 9), "*&9 untitled10");
 }
 
 TEST_F(DocTest, PositionPaneFollowsTheActiveView) {
@@ -381,9 +445,13 @@ TEST_F(DocTest, FilesThatCannotBeOpenedGiveAMessageAndNoWindow) {
     };
     QByteArray nulls("10 PRINT\r\n");
     nulls[3] = '\0';
+    const QString fifo = files.filePath(QStringLiteral("pipe.bas"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const Case cases[] = {
         {"missing", files.filePath(QStringLiteral("missing.bas")), "Cannot open this file"},
         {"directory", files.path(), "Cannot open this file"},
+        // caught: the program waited forever for a writer to the pipe
+        {"named pipe", fifo, "Cannot open this file: it is a named pipe, not a regular file."},
         {"NUL bytes", writeFile(QStringLiteral("nul.bas"), nulls),
          "Nulls encounterd in file.  Use another editor to edit this file."},
     };

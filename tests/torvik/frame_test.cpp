@@ -20,6 +20,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QStatusTipEvent>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -48,7 +49,7 @@ const char kDocumentMenu[] =
     "&Setup: &Toolbar, TT&Y[ &Font, &Background color, &Connection, -, &Log to file..., "
     "&Stop logging, Log what is sent, Time stamps in log ], "
     "&Environment[ &Program &Directory, -, &Default Settings ]\n"
-    "&Window: &New Window, &Cascade, &Tile, &Arrange Icons\n"
+    "&Window: &New Window, &Cascade, &Tile, &Arrange Icons, -, &1 untitled\n"
     "&Help: Torvik Help, Torvik HTML Help, &About Torvik...";
 
 QList<QMenu*> shownMenus(CMainFrame& frame) {
@@ -296,6 +297,19 @@ void dropCommand(QWidget* toolBar, int command, QPoint position) {
 }
 
 }  // namespace
+
+TEST_F(ShellTest, ClosingTheFrameClosesTheCustomizeSheetFirst) {
+    auto frame = createFrame();
+    frame->router().execute(SetupToolbar);
+    QPointer<SECCustomizeSheet> sheet = frame->customizeSheet();
+    ASSERT_FALSE(sheet.isNull());
+    settle();
+    EXPECT_TRUE(frame->close());
+    EXPECT_FALSE(frame->toolBarManager().customizing()) << "the layout was stored mid-customizing";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sheet.isNull()) << "the sheet outlived its frame's close";
+    frame.reset();
+}
 
 TEST_F(ShellTest, CustomizeSheetTakesButtonsDroppedOntoToolbars) {
     auto frame = createFrame();

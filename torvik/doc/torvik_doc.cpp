@@ -19,7 +19,12 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace res::cmd;
 
@@ -33,6 +38,29 @@ const char* const kExtraCommentStarts[] = {"REM", ";", "//"};
 
 QString caption() {
     return res::loadString(res::kStrAppTitle);
+}
+
+// Why a file cannot be opened as a document; empty when it can. Only
+// regular files are documents: reading a named pipe or a device could wait
+// forever. The open does not wait, and the type is taken from the file
+// opened, not from a path that could change in between.
+QString whyNotReadable(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st;
+    const int error = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (error)
+        return QString::fromLocal8Bit(std::strerror(error));
+    if (S_ISDIR(st.st_mode))
+        return QString::fromLocal8Bit(std::strerror(EISDIR));
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("it is a named pipe, not a regular file");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("it is a socket, not a regular file");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("it is a device, not a regular file");
+    return {};
 }
 
 }  // namespace
@@ -54,15 +82,14 @@ bool CTorvikDoc::onNewDocument() {
 }
 
 bool CTorvikDoc::onOpenDocument(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        UserPrompts::current().ask(
-            dialogParent(), {QStringLiteral("%1\nCannot open this file: %2.")
-                                 .arg(QDir::toNativeSeparators(path), file.errorString()),
-                             caption(), QMessageBox::Ok, QMessageBox::Warning});
+    const QString refusal = whyNotReadable(path);
+    if (!refusal.isEmpty()) {
+        UserPrompts::current().ask(dialogParent(),
+                                   {QStringLiteral("%1\nCannot open this file: %2.")
+                                        .arg(QDir::toNativeSeparators(path), refusal),
+                                    caption(), QMessageBox::Ok, QMessageBox::Warning});
         return false;
     }
-    file.close();
     setModifiedFlag(false);
     configureEditor();
     holdMessages_ = true;

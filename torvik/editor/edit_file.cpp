@@ -212,6 +212,9 @@ SECEditLine* SECEditBuffer::UnlinkLast(SECEditLine* last) {
 int SECEditBuffer::SaveFile(const char* path) {
     struct stat st;
     const bool exists = stat(path, &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
+        return S_ISDIR(st.st_mode) ? EISDIR : ENXIO;  // a save never replaces a pipe or device
+    }
     if (exists && edit_fs::HasReadOnlyAttribute(path, st)) {
         return SECEditErrReadOnly;
     }

@@ -75,12 +75,19 @@ bool CopyAttributes(int fd, const std::string& original) {
 
 }  // namespace
 
+// The open does not wait: a named pipe without a writer (or a terminal
+// waiting for its carrier) would hold a blocking open forever. The type is
+// taken from the descriptor, so a path swapped after a check cannot slip
+// through. O_NONBLOCK changes nothing for the regular files let through.
 int OpenForReading(const char* path, struct stat& st) {
-    int fd = open(path, O_RDONLY | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return -1;
     }
-    const int error = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    const int error = fstat(fd, &st) != 0   ? errno
+                      : S_ISDIR(st.st_mode) ? EISDIR
+                      : !S_ISREG(st.st_mode) ? ENXIO
+                                            : 0;
     if (error) {
         close(fd);
         errno = error;
@@ -163,8 +170,9 @@ int CreateBeside(const std::string& target, const char* kind, mode_t mode, std::
     return -1;
 }
 
+// Not blocking on a named pipe's open (a save over one replaces it).
 int CheckNotLockedByOthers(const std::string& target) {
-    int fd = open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return 0;  // nothing there to be locked
     }

@@ -14,9 +14,9 @@ struct stat;
 
 namespace edit_fs {
 
-// Opens a file to read and takes its status; -1 with errno on failure. A
-// folder opens on Linux but cannot be read: it is refused here (EISDIR) like
-// a path that does not open.
+// Opens a file to read and takes its status; -1 with errno on failure. Only
+// regular files are read: a folder is refused with EISDIR, a named pipe, a
+// device or a socket with ENXIO, and the open never blocks on them.
 int OpenForReading(const char* path, struct stat& st);
 // Reads until size bytes are in or the file ends; -1 on a read error.
 int ReadBlock(int fd, char* block, int size);

@@ -27,6 +27,7 @@
 #include "tty_font_dialog.h"
 #include "tty_settings_dialog.h"
 #include "user_prompts.h"
+#include "window_list_menu.h"
 
 #include <sarn.h>
 #include <QAction>
@@ -72,6 +73,8 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::create() {
     setDockOptions(dockOptions() | QMainWindow::AllowNestedDocks);
     menuBar_->setMenus(menu_table::menuIds(), menu_table::items());
+    windowList_ = new SECWindowListMenu(
+        *this, menuBar_->findMenu(res::kMenuDocument, QStringLiteral("&Window")));
     installAccelerators();
     describeCommands();
     createStatusBar();
@@ -519,8 +522,13 @@ void CMainFrame::onWindowArrange() {
 
 // The layout is stored before the documents are asked about, so it stays
 // stored even when a document refuses and the frame stays open. After
-// Default Settings nothing is stored, whatever the documents answer.
+// Default Settings nothing is stored, whatever the documents answer. An open
+// Customize sheet (modeless) is closed first: its changes have taken effect,
+// the layout is stored with the toolbars out of customizing, and the sheet
+// does not stay on the screen over a frame that is gone.
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (customizeSheet_)
+        customizeSheet_->close();
     if (!revertingToDefaults_) {
         saveBarLayout();
         settings::kGripper.write(int(grippersOn_));

@@ -24,6 +24,7 @@ class FrameStatusBar;
 class KeyboardLocks;
 
 class SECMDIMenuBar;
+class SECWindowListMenu;
 class SECToolBarManager;
 class QMdiSubWindow;
 class TtyDockingBar;
@@ -48,6 +49,8 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     SECMDIMenuBar& menus() { return *menuBar_; }
     SECToolBarManager& toolBarManager() { return *toolBarManager_; }
     FrameStatusBar* frameStatusBar() const { return statusBar_; }
+    // The document windows listed in the "&Window" menu.
+    SECWindowListMenu* windowList() const { return windowList_; }
     // The open Customize sheet, or nullptr.
     SECCustomizeSheet* customizeSheet() const { return customizeSheet_; }
     CDockingWnd* dockingWnd() const { return dockingWnd_; }
@@ -136,6 +139,7 @@ class CMainFrame : public SECWorkbook, public CommandTarget {
     std::unique_ptr<SECMDIMenuBar> menuBar_;
     std::unique_ptr<KeyboardLocks> locks_;
     FrameStatusBar* statusBar_ = nullptr;
+    SECWindowListMenu* windowList_ = nullptr;  // owned by the "&Window" menu
     CDockingWnd* dockingWnd_ = nullptr;
     TtyDockingBar* ttyBar_ = nullptr;
     BoardSourceLinks* boardSourceLinks_ = nullptr;

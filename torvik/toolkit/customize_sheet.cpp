@@ -75,11 +75,23 @@ SECCustomizeSheet::SECCustomizeSheet(const QString& title, const QString& comman
     layout->addWidget(pages_);
     layout->addWidget(buttons);
     resize(440, 340);
-    manager_.setCustomizing(true);
 }
 
 SECCustomizeSheet::~SECCustomizeSheet() {
     manager_.setCustomizing(false);
+}
+
+// The toolbars are being customized exactly while the sheet is shown: it
+// ends as the sheet goes away, not when it is deleted later, for the frame
+// stores its layout right after closing the sheet.
+void SECCustomizeSheet::showEvent(QShowEvent* event) {
+    manager_.setCustomizing(true);
+    QDialog::showEvent(event);
+}
+
+void SECCustomizeSheet::hideEvent(QHideEvent* event) {
+    manager_.setCustomizing(false);
+    QDialog::hideEvent(event);
 }
 
 QWidget* SECCustomizeSheet::buildToolBarPage() {

@@ -20,6 +20,10 @@ class SECCustomizeSheet : public QDialog {
 
     QTabWidget* pages() const { return pages_; }
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
   private:
     QWidget* buildToolBarPage();
     QWidget* buildCommandPage(const QString& title);

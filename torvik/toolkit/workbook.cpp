@@ -15,7 +15,16 @@ SECWorkbook::SECWorkbook(QWidget* parent) : QMainWindow(parent), mdiArea_(new QM
     mdiArea_->setTabsClosable(true);
     mdiArea_->setTabsMovable(true);
     mdiArea_->setDocumentMode(true);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &SECWorkbook::windowListChanged);
     watchDocumentWindows();
+}
+
+// The document area and its windows go after this part of the frame and
+// still report while they do.
+SECWorkbook::~SECWorkbook() {
+    disconnect(mdiArea_, nullptr, this, nullptr);
+    for (QMdiSubWindow* window : mdiArea_->subWindowList())
+        disconnect(window, nullptr, this, nullptr);
 }
 
 // The current window stays the active document window while another
@@ -62,6 +71,7 @@ void SECWorkbook::addDocumentWindow(SECWorksheet* window) {
     if (tabsLater)
         mdiArea_->setViewMode(QMdiArea::SubWindowView);
     mdiArea_->addSubWindow(window);
+    connect(window, &QWidget::windowTitleChanged, this, &SECWorkbook::windowListChanged);
     window->show();
     if (tabsLater)
         mdiArea_->setViewMode(QMdiArea::TabbedView);
@@ -92,6 +102,7 @@ bool SECWorkbook::eventFilter(QObject* watched, QEvent* event) {
                 lastCount_ = count;
                 emit documentWindowsChanged(count);
             }
+            emit windowListChanged();
         });
     }
     return QMainWindow::eventFilter(watched, event);

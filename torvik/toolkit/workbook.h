@@ -9,6 +9,8 @@
 // before any window closes, so that one refusal keeps every document open.
 // The questions belong to the program's documents, reached through the
 // DocumentSet the program installs.
+//
+// The frame's window menu lists the document windows (SECWindowListMenu).
 #pragma once
 
 #include <QMainWindow>
@@ -33,6 +35,7 @@ class SECWorkbook : public QMainWindow {
     Q_OBJECT
   public:
     explicit SECWorkbook(QWidget* parent = nullptr);
+    ~SECWorkbook() override;
 
     QMdiArea* mdiArea() const { return mdiArea_; }
     QMdiSubWindow* activeDocumentWindow() const;
@@ -57,6 +60,8 @@ class SECWorkbook : public QMainWindow {
   signals:
     // Emitted when the number of document windows changes.
     void documentWindowsChanged(int count);
+    // A document window opened, closed, was renamed or became active.
+    void windowListChanged();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
