@@ -12,6 +12,7 @@
 #include <platform/winmsg.h>
 #include <sarn.h>
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -117,8 +118,9 @@ int ProgramDownload::run(const QString& givenPath) {
     const QString path = givenPath.isEmpty() ? askForFile() : givenPath;
     if (path.isEmpty())
         return 0;
+    // Only a regular file: opening a named pipe would wait for a writer.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return reportOpenFailure(path);
     const QByteArray program = file.readAll();
     file.close();

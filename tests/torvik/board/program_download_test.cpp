@@ -12,6 +12,7 @@
 #include "tty_fixture.h"
 
 #include <sarn.h>
+#include <sys/stat.h>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -88,15 +89,22 @@ TEST_F(ProgramDownloadTest, EmptyFileSendsNothing) {
     EXPECT_TRUE(prompts.asked.empty());
 }
 
+// A missing file, a folder and a named pipe (whose open would wait for a
+// writer forever) are each reported without sending anything.
 TEST_F(ProgramDownloadTest, AFileThatCannotBeOpenedIsReported) {
     TtyDockingBar& tty = openFrame();
-    const QString path = files.filePath("missing.bas");
-    EXPECT_EQ(tty.download(path), 0);
-    ASSERT_EQ(prompts.asked.size(), 1u);
-    EXPECT_EQ(prompts.asked[0].text, "Cannot open \"" + path + "\"");
-    EXPECT_EQ(prompts.asked[0].caption, "Error - file open");
-    EXPECT_EQ(prompts.asked[0].icon, QMessageBox::Critical);
-    EXPECT_EQ(prompts.beeps, std::vector<UserPrompts::Beep>{UserPrompts::Beep::Stop});
+    const QString pipe = files.filePath("pipe.bas");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const QString& path : {files.filePath("missing.bas"), files.path(), pipe}) {
+        prompts.asked.clear();
+        prompts.beeps.clear();
+        EXPECT_EQ(tty.download(path), 0);
+        ASSERT_EQ(prompts.asked.size(), 1u) << path.toStdString();
+        EXPECT_EQ(prompts.asked[0].text, "Cannot open \"" + path + "\"");
+        EXPECT_EQ(prompts.asked[0].caption, "Error - file open");
+        EXPECT_EQ(prompts.asked[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(prompts.beeps, std::vector<UserPrompts::Beep>{UserPrompts::Beep::Stop});
+    }
     EXPECT_EQ(board.received(), "");
 }
 
