@@ -6,6 +6,7 @@
 
 #include "edit_buffer.h"
 #include "edit_line_block.h"
+#include "line_batch.h"
 
 namespace {
 
@@ -188,8 +189,9 @@ SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length)
     const char* end = text + length;
     bool reported = false;
     BreakFinder breaks(text, end);
+    SECEditLineBatch batch;  // the lines' storage (unused while a file is read)
     while (p < end) {
-        SECEditLine* line = SplitPiece(p, end, breaks.Find(p), reported);
+        SECEditLine* line = SplitPiece(p, end, breaks.Find(p), reported, batch);
         if (!line) {
             FreeLines(chain.first);
             return Chain{};
@@ -211,7 +213,7 @@ SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length)
 // end): the bytes up to the next CR or LF (found), cut at the widest line; a
 // piece that was found to end in a line end gets the buffer's line-end bytes.
 SECEditLine* SECEditBuffer::SplitPiece(const char*& p, const char* end, const char* found,
-                                       bool& reported) {
+                                       bool& reported, SECEditLineBatch& batch) {
     bool hasLineEnd = found != end;
     int64_t pieceLength = found - p;
     if (hasLineEnd && lineEndLength == 2 && found == end - 1) {
@@ -232,7 +234,8 @@ SECEditLine* SECEditBuffer::SplitPiece(const char*& p, const char* end, const ch
         }
     }
     const int length = static_cast<int>(pieceLength);
-    SECEditLine* line = NewFilledLine(p, length, length + lineEndLength);
+    SECEditLine* line = NewFilledLine(p, length, length + lineEndLength, batch,
+                                      static_cast<size_t>(end - p - length));
     if (!line) {
         return nullptr;
     }
