@@ -267,6 +267,7 @@ class SECEditBuffer {
         SECEditLine* first = nullptr;
         SECEditLine* last = nullptr;
         int count = 0;
+        std::vector<SECEditLine*> marks;  // every SECEditLandmarkSpacing-th line
     };
     Chain SplitIntoChain(const char* text, int length);
     SECEditLine* SplitPiece(const char*& text, const char* end, const char* found, bool& reported,
@@ -303,7 +304,7 @@ class SECEditBuffer {
     void ResetIndex();
     SECEditLine* IndexAppended(SECEditLine* chain);
     void UnindexLast(SECEditLine* last);
-    void LinesLinked(SECEditLine* first, int count);
+    void LinesLinked(SECEditLine* first, int count, const std::vector<SECEditLine*>& marks = {});
     void LinesUnlinking(SECEditLine* first, int count, SECEditLine* after);
     void SpreadLandmarks(size_t next);
     // edit_language.cpp

@@ -178,8 +178,8 @@ SECEditLine* SECEditBuffer::SplitIntoLines(const char* text, int length) {
     return SplitIntoChain(text, length).first;
 }
 
-// The chain with its last line and its length, which the caller would
-// otherwise walk the whole chain again for.
+// The chain with its last line, its length and its lines that can serve as
+// landmarks, which the caller would otherwise walk the whole chain again for.
 SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length) {
     Chain chain;
     if (!text || length <= 0) {
@@ -204,7 +204,9 @@ SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length)
             chain.first = line;
         }
         chain.last = line;
-        ++chain.count;
+        if (++chain.count % SECEditLandmarkSpacing == 0) {
+            chain.marks.push_back(line);
+        }
     }
     return chain;
 }

@@ -474,7 +474,7 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, const Chain& chain, std::string
     chain.first->prev = first;
     chainLast->next = second;
     second->prev = chainLast;
-    LinesLinked(chain.first, chain.count);
+    LinesLinked(chain.first, chain.count, chain.marks);
 
     SECEditLine* lastNew = chainLast == chain.first ? first : chainLast;
     const bool lastHasEnd = TextEnd(chainLast) != chainLast->length;

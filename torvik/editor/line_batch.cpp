@@ -4,6 +4,7 @@
 #include "line_batch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -24,6 +25,8 @@ struct alignas(kUnit) ChunkHeader {
 static_assert(sizeof(ChunkHeader) == kUnit);
 static_assert(alignof(std::max_align_t) >= kUnit, "malloc must align records");
 static_assert(sizeof(SECEditLine) % kUnit == 0, "text blocks must stay aligned");
+
+std::atomic<size_t> liveChunks{0};
 
 ChunkHeader* HeaderOf(char* chunk) {
     return reinterpret_cast<ChunkHeader*>(chunk);
@@ -59,6 +62,7 @@ bool SECEditLineBatch::NewChunk(size_t size, size_t textLeft) {
         return false;
     }
     HeaderOf(chunk)->live = 1;  // the batch's hold
+    liveChunks.fetch_add(1, std::memory_order_relaxed);
     if (chunk_) {
         Drop(chunk_);
     }
@@ -75,5 +79,10 @@ void SECEditLineBatch::Free(SECEditLine* line) {
 void SECEditLineBatch::Drop(char* chunk) {
     if (--HeaderOf(chunk)->live == 0) {
         std::free(chunk);
+        liveChunks.fetch_sub(1, std::memory_order_relaxed);
     }
+}
+
+size_t SECEditLineBatch::LiveChunks() {
+    return liveChunks.load(std::memory_order_relaxed);
 }

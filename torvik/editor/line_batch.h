@@ -28,6 +28,8 @@ class SECEditLineBatch {
     // Frees a record made by Allocate (batchUnits != 0); the text block that
     // came with it goes too, a later one is the caller's.
     static void Free(SECEditLine* line);
+    // Chunks alive in the process, across all buffers (a leak shows here).
+    static size_t LiveChunks();
 
   private:
     bool NewChunk(size_t size, size_t textLeft);
