@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "buffer_fixture.h"
+#include "line_batch.h"
 
 namespace {
 
@@ -152,6 +153,48 @@ std::string NumberedLines(const char* prefix, int count) {
         text += prefix + std::to_string(i) + "\r\n";
     }
     return text;
+}
+
+// Pasted lines share chunks of storage, each going back to the heap with
+// the last of its lines, whatever happened to them: a line whose text grew
+// out of its chunk, lines split and joined, all but one deleted (it alone
+// keeps a chunk), undone and redone. Counting the live chunks shows a leak;
+// AddressSanitizer shows a line used after its chunk was freed.
+TEST_F(BufferTest, PastedLinesHoldTheirStorageExactlyWhileOneLives) {
+    const size_t before = SECEditLineBatch::LiveChunks();
+    {
+        SECEditBuffer buffer(&profile);
+        SetText(buffer, "first\r\nlast\r\n");
+        const std::string original = AllText(buffer);
+        const size_t base = SECEditLineBatch::LiveChunks();
+        const std::string paste = NumberedLines("pasted line ", 30000);
+        ASSERT_EQ(buffer.InsertText(At(buffer, 1, 2), paste.data(), static_cast<int>(paste.size()),
+                                    1),
+                  0);
+        EXPECT_GT(SECEditLineBatch::LiveChunks(), base + 1);  // more than one chunk
+        ASSERT_EQ(buffer.InsertString(At(buffer, 500, 3), std::string(200, 'x').c_str(), 1, 1), 0);
+        ASSERT_EQ(buffer.SplitLine(At(buffer, 700, 4), 1), 0);
+        ASSERT_EQ(buffer.JoinLines(At(buffer, 900, 0), 1), 0);
+        // Lines 2 to the one before "pasted line 30000" go; line 2 takes that
+        // line's text and is the one pasted record left.
+        ASSERT_EQ(buffer.DeleteRange(At(buffer, 2, 0), At(buffer, 30000, 0), 1), 0);
+        EXPECT_EQ(Dump(buffer), "fipasted line 1\\r\\n|pasted line 30000\\r\\n|rst\\r\\n|last\\r\\n");
+        EXPECT_EQ(SECEditLineBatch::LiveChunks(), base + 1);
+        ASSERT_EQ(buffer.JoinLines(At(buffer, 1, 0), 1), 0);
+        EXPECT_EQ(SECEditLineBatch::LiveChunks(), base);
+        const std::string edited = AllText(buffer);
+        for (int round = 0; round < 2; ++round) {
+            while (buffer.Undo()) {
+            }
+            EXPECT_EQ(AllText(buffer), original);
+            EXPECT_EQ(SECEditLineBatch::LiveChunks(), base);
+            while (buffer.Redo()) {
+            }
+            EXPECT_EQ(AllText(buffer) == edited, true);
+        }
+        ExpectNumbered(buffer);
+    }
+    EXPECT_EQ(SECEditLineBatch::LiveChunks(), before);
 }
 
 // Edits at random places of a long document: splits, joins, deletions of

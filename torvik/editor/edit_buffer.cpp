@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "edit_buffer.h"
 #include "edit_line_block.h"
+#include "line_batch.h"
 
 SECEditBuffer::SECEditBuffer(SECEditProfile* profile) : profile_(profile) {
     head = NewLine(64);
@@ -110,18 +112,23 @@ SECEditLine* SECEditBuffer::NewLine(int size) {
 
 // NewLine for a line whose text the caller writes at once: the record is
 // cleared, the block is not (bytes after the text's NUL are never read), which
-// saves clearing every block while a file is read. While a file is read the
-// record comes from the line arena.
-SECEditLine* SECEditBuffer::NewFilledLine(const char* text, int length, int size) {
+// saves clearing every block. While a file is read the record comes from the
+// line arena, otherwise from batch (textLeft sizes its chunks).
+SECEditLine* SECEditBuffer::NewFilledLine(const char* text, int length, int size,
+                                          SECEditLineBatch& batch, size_t textLeft) {
     if (size < length || size > SECEditMaxBlockRequest) {
         return nullptr;
     }
     const int capacity = SECEditBlockSize(size);
     const size_t bytes = sizeof(SECEditLine) + capacity;
-    auto* line =
-        static_cast<SECEditLine*>(pieceArena_ ? pieceArena_->Allocate(bytes) : std::malloc(bytes));
+    SECEditLine* line = nullptr;
+    if (pieceArena_) {
+        void* memory = pieceArena_->Allocate(bytes);
+        line = memory ? new (memory) SECEditLine{} : nullptr;
+    } else {
+        line = batch.Allocate(bytes, textLeft);
+    }
     if (line) {
-        *line = SECEditLine{};
         line->text = SECEditInlineText(line);
         line->capacity = capacity;
         line->number = 1;
@@ -144,7 +151,9 @@ int SECEditBuffer::FreeLine(SECEditLine* line) {
     if (line->text != SECEditInlineText(line)) {
         std::free(line->text);
     }
-    if (!lineArena_.Owns(line)) {
+    if (line->batchUnits) {
+        SECEditLineBatch::Free(line);
+    } else if (!lineArena_.Owns(line)) {
         std::free(line);
     }
     return 0;

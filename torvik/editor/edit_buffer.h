@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "edit_line.h"
@@ -27,6 +28,7 @@
 
 struct SECEditSearch;  // a find request, declared with the search code
 class SECEditQuoteMap;
+class SECEditLineBatch;
 struct stat;
 
 // One slot of the keyword hash table; an empty slot has an empty text.
@@ -185,7 +187,10 @@ class SECEditBuffer {
     uint32_t AttributeColor(uint8_t attr) const;
 
     // --- Undo ---
+    // Appends an entry; kinds that carry text keep a copy of text (up to
+    // its NUL, or its first length bytes). 0 when the copy failed.
     int RecordUndo(const SECEditUndoEntry& entry, const char* text);
+    int RecordUndo(const SECEditUndoEntry& entry, const char* text, size_t length);
     int UndoGroup(int open);
     int Undo();
     int Redo();
@@ -255,15 +260,18 @@ class SECEditBuffer {
   private:
     // edit_buffer.cpp
     void Notify(int id, const std::string& text);
-    SECEditLine* NewFilledLine(const char* text, int length, int size);
+    SECEditLine* NewFilledLine(const char* text, int length, int size, SECEditLineBatch& batch,
+                               size_t textLeft);
     // edit_columns.cpp
     struct Chain {  // an unlinked chain of new lines
         SECEditLine* first = nullptr;
         SECEditLine* last = nullptr;
         int count = 0;
+        std::vector<SECEditLine*> marks;  // every SECEditLandmarkSpacing-th line
     };
     Chain SplitIntoChain(const char* text, int length);
-    SECEditLine* SplitPiece(const char*& text, const char* end, const char* found, bool& reported);
+    SECEditLine* SplitPiece(const char*& text, const char* end, const char* found, bool& reported,
+                            SECEditLineBatch& batch);
     // edit_primitives.cpp
     int InsertCharAt(SECEditPos pos, char c, int insert, int record);
     int EnsureLineEnd(SECEditLine* line, int record);
@@ -273,10 +281,10 @@ class SECEditBuffer {
     void DropLine(SECEditLine* line);
     void UnlinkAndDrop(SECEditLine* first, SECEditLine* last);
     int JoinLinesUnchecked(SECEditPos pos, int record);
-    int LinkChainInto(SECEditPos pos, const Chain& chain, const std::string& text, int record,
+    int LinkChainInto(SECEditPos pos, const Chain& chain, std::string_view text, int record,
                       int* outLength);
     SECEditUndoEntry EntryAt(int kind, const SECEditLine* line, int offset) const;
-    void RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text);
+    void RecordRange(int kind, SECEditPos start, SECEditPos end, std::string_view text = {});
     int SpreadTabAt(SECEditLine* line, int column, int record);
     // edit_file.cpp
     void ReleaseLock();
@@ -296,7 +304,7 @@ class SECEditBuffer {
     void ResetIndex();
     SECEditLine* IndexAppended(SECEditLine* chain);
     void UnindexLast(SECEditLine* last);
-    void LinesLinked(SECEditLine* first, int count);
+    void LinesLinked(SECEditLine* first, int count, const std::vector<SECEditLine*>& marks = {});
     void LinesUnlinking(SECEditLine* first, int count, SECEditLine* after);
     void SpreadLandmarks(size_t next);
     // edit_language.cpp

@@ -6,6 +6,7 @@
 
 #include "edit_buffer.h"
 #include "edit_line_block.h"
+#include "line_batch.h"
 
 namespace {
 
@@ -177,8 +178,8 @@ SECEditLine* SECEditBuffer::SplitIntoLines(const char* text, int length) {
     return SplitIntoChain(text, length).first;
 }
 
-// The chain with its last line and its length, which the caller would
-// otherwise walk the whole chain again for.
+// The chain with its last line, its length and its lines that can serve as
+// landmarks, which the caller would otherwise walk the whole chain again for.
 SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length) {
     Chain chain;
     if (!text || length <= 0) {
@@ -188,8 +189,9 @@ SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length)
     const char* end = text + length;
     bool reported = false;
     BreakFinder breaks(text, end);
+    SECEditLineBatch batch;  // the lines' storage (unused while a file is read)
     while (p < end) {
-        SECEditLine* line = SplitPiece(p, end, breaks.Find(p), reported);
+        SECEditLine* line = SplitPiece(p, end, breaks.Find(p), reported, batch);
         if (!line) {
             FreeLines(chain.first);
             return Chain{};
@@ -202,7 +204,9 @@ SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length)
             chain.first = line;
         }
         chain.last = line;
-        ++chain.count;
+        if (++chain.count % SECEditLandmarkSpacing == 0) {
+            chain.marks.push_back(line);
+        }
     }
     return chain;
 }
@@ -211,7 +215,7 @@ SECEditBuffer::Chain SECEditBuffer::SplitIntoChain(const char* text, int length)
 // end): the bytes up to the next CR or LF (found), cut at the widest line; a
 // piece that was found to end in a line end gets the buffer's line-end bytes.
 SECEditLine* SECEditBuffer::SplitPiece(const char*& p, const char* end, const char* found,
-                                       bool& reported) {
+                                       bool& reported, SECEditLineBatch& batch) {
     bool hasLineEnd = found != end;
     int64_t pieceLength = found - p;
     if (hasLineEnd && lineEndLength == 2 && found == end - 1) {
@@ -232,7 +236,8 @@ SECEditLine* SECEditBuffer::SplitPiece(const char*& p, const char* end, const ch
         }
     }
     const int length = static_cast<int>(pieceLength);
-    SECEditLine* line = NewFilledLine(p, length, length + lineEndLength);
+    SECEditLine* line = NewFilledLine(p, length, length + lineEndLength, batch,
+                                      static_cast<size_t>(end - p - length));
     if (!line) {
         return nullptr;
     }

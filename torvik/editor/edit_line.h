@@ -41,6 +41,10 @@ struct SECEditLine {
     // (SECEditBuffer::GetLineNumber).
     friend class SECEditBuffer;
     int32_t number;
+    // A record cut from a line batch (line_batch.h): its distance from the
+    // start of its chunk, in 16-byte units; 0 for any other record.
+    friend class SECEditLineBatch;
+    uint32_t batchUnits;
 };
 
 // A place in the text: a line record and a 0-based byte offset into its text.

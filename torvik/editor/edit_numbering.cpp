@@ -10,7 +10,9 @@
 // landmarks after it: one pass over landmarks_, about a thousandth of the
 // line count, instead of a walk over the rest of the list. Segments stay
 // short: a segment that grows beyond twice the spacing gets new landmarks
-// (one walk over it, as long as the lines just linked), and a landmark whose
+// (one walk over it, as long as the lines just linked; a chain of new lines
+// brings its own every SECEditLandmarkSpacing lines, so only its ends are
+// walked), and a landmark whose
 // line goes is handed to the line after the removed ones, so segments never
 // merge.
 //
@@ -140,7 +142,11 @@ void SECEditBuffer::UnindexLast(SECEditLine* last) {
 }
 
 // count new, unflagged lines from first on were just linked into the list.
-void SECEditBuffer::LinesLinked(SECEditLine* first, int count) {
+// marks, when given, are every SECEditLandmarkSpacing-th of them: they
+// become landmarks as they are, so only the lines at the two ends of the new
+// run are walked, however many were linked.
+void SECEditBuffer::LinesLinked(SECEditLine* first, int count,
+                                const std::vector<SECEditLine*>& marks) {
     lineCount += count;
     recentLine_ = nullptr;
     if (!landmarksValid_) {
@@ -151,7 +157,18 @@ void SECEditBuffer::LinesLinked(SECEditLine* first, int count) {
     for (auto landmark = later; landmark != landmarks_.end(); ++landmark) {
         (*landmark)->number += count;
     }
-    SpreadLandmarks(static_cast<size_t>(later - landmarks_.begin()));
+    const auto next = static_cast<size_t>(later - landmarks_.begin());
+    int markNumber = number - 1;
+    for (SECEditLine* mark : marks) {
+        markNumber += SECEditLandmarkSpacing;
+        mark->flags |= SECEditLineLandmark;
+        mark->number = markNumber;
+    }
+    landmarks_.insert(later, marks.begin(), marks.end());
+    if (!marks.empty()) {
+        SpreadLandmarks(next + marks.size());  // the segment of the last mark
+    }
+    SpreadLandmarks(next);
 }
 
 // count lines from first on are about to be unlinked (and freed); after is

@@ -26,11 +26,11 @@ SECEditUndoEntry SECEditBuffer::EntryAt(int kind, const SECEditLine* line, int o
     return entry;
 }
 
-void SECEditBuffer::RecordRange(int kind, SECEditPos start, SECEditPos end, const char* text) {
+void SECEditBuffer::RecordRange(int kind, SECEditPos start, SECEditPos end, std::string_view text) {
     SECEditUndoEntry entry = EntryAt(kind, start.line, start.offset);
     entry.endLine = end.line == start.line ? entry.startLine : GetLineNumber(end.line);
     entry.endOffset = end.offset;
-    RecordUndo(entry, text);
+    RecordUndo(entry, text.data(), text.size());
 }
 
 // Gives a line without a line end (only the last line can lack one) the
@@ -147,7 +147,7 @@ int SECEditBuffer::PadLine(SECEditPos& pos, int record) {
     pos.offset = textEnd + padding;
     if (record) {
         std::string text(at, padding);
-        RecordRange(SECEditUndoInsertText, {line, textEnd}, pos, text.c_str());
+        RecordRange(SECEditUndoInsertText, {line, textEnd}, pos, text);
     }
     SetModified(1);
     return 0;
@@ -216,7 +216,7 @@ int SECEditBuffer::InsertString(SECEditPos pos, const char* text, int insert, in
     }
     if (record && insert && pos.offset > start.offset) {
         std::string inserted(start.line->text + start.offset, pos.offset - start.offset);
-        RecordRange(SECEditUndoInsertText, start, pos, inserted.c_str());
+        RecordRange(SECEditUndoInsertText, start, pos, inserted);
     }
     if (group) {
         UndoGroup(0);
@@ -258,7 +258,7 @@ int SECEditBuffer::DeleteChars(SECEditPos pos, int count, int record) {
         char* at = line->text + pos.offset;
         if (record) {
             std::string removed(at, n);
-            RecordRange(SECEditUndoDeleteText, pos, {line, pos.offset + n}, removed.c_str());
+            RecordRange(SECEditUndoDeleteText, pos, {line, pos.offset + n}, removed);
         }
         std::memmove(at, at + n, line->length - pos.offset - n + 1);
         line->length -= n;
@@ -297,7 +297,7 @@ int SECEditBuffer::SplitLine(SECEditPos pos, int record) {
     LinkAfter(newLine, line);
     LinesLinked(newLine, 1);
     if (record) {
-        RecordRange(SECEditUndoSplitLine, {line, cut}, {newLine, 0}, nullptr);
+        RecordRange(SECEditUndoSplitLine, {line, cut}, {newLine, 0});
     }
     SetModified(1);
     return 0;
@@ -381,7 +381,7 @@ int SECEditBuffer::DeleteRange(SECEditPos start, SECEditPos end, int record) {
     start.offset = std::clamp(start.offset, 0, first->text ? TextEnd(first) : 0);
     end.offset = std::clamp(end.offset, 0, last->text ? TextEnd(last) : 0);
     if (record) {
-        RecordRange(SECEditUndoDeleteText, start, end, GetText(start, end).c_str());
+        RecordRange(SECEditUndoDeleteText, start, end, GetText(start, end));
     }
     if (first->text && start.offset < TextEnd(first)) {
         std::memmove(first->text + start.offset, first->text + TextEnd(first),
@@ -413,7 +413,7 @@ int SECEditBuffer::DeleteColumnBlock(SECEditPos corner1, SECEditPos corner2, int
     const int column = OffsetToColumn(corner1.line, leftOffset);
     if (record) {
         RecordRange(SECEditUndoDeleteColumn, {corner1.line, leftOffset},
-                    {corner2.line, leftOffset + count}, GetColumnText(corner1, corner2).c_str());
+                    {corner2.line, leftOffset + count}, GetColumnText(corner1, corner2));
     }
     for (SECEditLine* line = corner1.line; line; line = line->next) {
         DeleteChars({line, ColumnToOffset(line, column)}, count, 0);
@@ -435,24 +435,29 @@ int SECEditBuffer::InsertText(SECEditPos pos, const char* text, int length, int 
     if (outLength) {
         *outLength = 0;
     }
-    std::string converted(text, std::max(length, 0));
-    int found = DetectLineEnd(converted.data(), static_cast<int>(converted.size()));
-    if (found >= 0 && found != lineEndType) {
-        ConvertLineEnds(converted, lineEndType);
-    }
-    if (converted.empty()) {
+    if (length <= 0) {
         return 0;
     }
-    const Chain chain = SplitIntoChain(converted.data(), static_cast<int>(converted.size()));
+    // The lines are made straight from the caller's text unless its line
+    // ends have to be converted first.
+    std::string converted;
+    std::string_view bytes(text, length);
+    const int found = DetectLineEnd(text, length);
+    if (found >= 0 && found != lineEndType) {
+        converted.assign(bytes);
+        ConvertLineEnds(converted, lineEndType);
+        bytes = converted;
+    }
+    const Chain chain = SplitIntoChain(bytes.data(), static_cast<int>(bytes.size()));
     if (!chain.first) {
         return SECEditErrOutOfMemory;
     }
-    return LinkChainInto(pos, chain, converted, record, outLength);
+    return LinkChainInto(pos, chain, bytes, record, outLength);
 }
 
 // Splits the position's line, links chain between the halves and joins the
 // ends, so the chain's text stands at the position.
-int SECEditBuffer::LinkChainInto(SECEditPos pos, const Chain& chain, const std::string& text,
+int SECEditBuffer::LinkChainInto(SECEditPos pos, const Chain& chain, std::string_view text,
                                  int record, int* outLength) {
     int result = PadLine(pos, record);
     if (!result) {
@@ -469,7 +474,7 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, const Chain& chain, const std::
     chain.first->prev = first;
     chainLast->next = second;
     second->prev = chainLast;
-    LinesLinked(chain.first, chain.count);
+    LinesLinked(chain.first, chain.count, chain.marks);
 
     SECEditLine* lastNew = chainLast == chain.first ? first : chainLast;
     const bool lastHasEnd = TextEnd(chainLast) != chainLast->length;
@@ -484,7 +489,7 @@ int SECEditBuffer::LinkChainInto(SECEditPos pos, const Chain& chain, const std::
     if (!result) {
         if (record) {
             SECEditPos end = lastHasEnd ? SECEditPos{second, 0} : SECEditPos{lastNew, endOffset};
-            RecordRange(SECEditUndoInsertText, pos, end, text.c_str());
+            RecordRange(SECEditUndoInsertText, pos, end, text);
         }
         if (outLength) {
             *outLength = static_cast<int>(text.size());
@@ -556,7 +561,7 @@ int SECEditBuffer::InsertColumnText(SECEditPos pos, const char* text, int length
     FreeLines(rows);
     if (record && start.line && line) {
         RecordRange(SECEditUndoInsertColumn, start, {line, start.offset + width},
-                    converted.c_str());
+                    converted);
     }
     return result;
 }

@@ -39,11 +39,11 @@ bool BelongTogether(const SECEditUndoEntry& earlier, const SECEditUndoEntry& lat
            earlier.startLine == later.startLine;
 }
 
-char* CopyText(const char* text) {
-    const size_t size = std::strlen(text) + 1;
-    auto* copy = static_cast<char*>(std::malloc(size));
+char* CopyText(const char* text, size_t length) {
+    auto* copy = static_cast<char*>(std::malloc(length + 1));
     if (copy) {
-        std::memcpy(copy, text, size);
+        std::memcpy(copy, text, length);
+        copy[length] = 0;
     }
     return copy;
 }
@@ -67,6 +67,10 @@ void SECEditBuffer::DropOldestUndo() {
 }
 
 int SECEditBuffer::RecordUndo(const SECEditUndoEntry& entry, const char* text) {
+    return RecordUndo(entry, text, text ? std::strlen(text) : 0);
+}
+
+int SECEditBuffer::RecordUndo(const SECEditUndoEntry& entry, const char* text, size_t length) {
     if (!undoEntries) {
         return 0;
     }
@@ -95,7 +99,7 @@ int SECEditBuffer::RecordUndo(const SECEditUndoEntry& entry, const char* text) {
         const bool emptyRange =
             slot.startLine == slot.endLine && slot.startOffset == slot.endOffset;
         if (text && !emptyRange) {
-            slot.text = CopyText(text);
+            slot.text = CopyText(text, length);
             result = slot.text ? 1 : 0;
         }
         if (slot.endLine < slot.startLine) {
