@@ -3,10 +3,6 @@
 
 #include "ansi_chars.h"
 
-namespace {
-
-}  // namespace
-
 TerminalText::Effect TerminalText::effectOf(unsigned char byte, bool& afterCr) {
     const bool lineFeedAfterCr = byte == '\n' && afterCr;
     afterCr = byte == '\r';
