@@ -26,13 +26,6 @@ namespace {
 
 const char* const kDisconnectedMark = "*** Disconnected ***";
 
-void addOptionItem(QMenu& menu, const QString& text, settings::IntValue value) {
-    QAction* item = menu.addAction(text);
-    item->setCheckable(true);
-    item->setChecked(value.read() != 0);
-    QObject::connect(item, &QAction::toggled, [value](bool on) { value.write(on ? 1 : 0); });
-}
-
 }  // namespace
 
 TtyDockingBar::TtyDockingBar(QMainWindow* parent) : QDockWidget(QStringLiteral("TTY"), parent) {
@@ -160,6 +153,16 @@ void TtyDockingBar::onDeviceBack(const QString& device) {
     emit statusMessage(QStringLiteral("Reconnected to %1").arg(device));
 }
 
+// Downloads, bootstraps and listings do not nest: a second one beeps.
+bool TtyDockingBar::beginOperation() {
+    if (busy_) {
+        UserPrompts::current().beep(UserPrompts::Beep::Default);
+        return false;
+    }
+    busy_ = true;
+    return true;
+}
+
 void TtyDockingBar::endOperation() {
     busy_ = false;
     if (lostWhileBusy_) {
@@ -249,11 +252,8 @@ void TtyDockingBar::showDisconnectedMark() {
 }
 
 int TtyDockingBar::download(const QString& path) {
-    if (busy_) {
-        UserPrompts::current().beep(UserPrompts::Beep::Default);
+    if (!beginOperation())
         return 0;
-    }
-    busy_ = true;
     ProgramDownload transfer(*terminal_, dialogParent());
     transfer.setProgress([this](int line, int lineCount) { showProgress(line, lineCount); });
     const int result = transfer.run(path);
@@ -292,11 +292,8 @@ bool TtyDockingBar::saveBeforeDownload(DownloadableDocument& document) {
 }
 
 board_listing::Result TtyDockingBar::listBoardProgram(std::string& answer) {
-    if (busy_) {
-        UserPrompts::current().beep(UserPrompts::Beep::Default);
+    if (!beginOperation())
         return board_listing::Result::Busy;
-    }
-    busy_ = true;
     const auto result = board_listing::run(*terminal_, answer);
     endOperation();
     return result;
@@ -304,11 +301,8 @@ board_listing::Result TtyDockingBar::listBoardProgram(std::string& answer) {
 
 int TtyDockingBar::bootstrap(char handshake, const QString& scriptName, const QString& monitorName,
                              const QString& programName) {
-    if (busy_) {
-        UserPrompts::current().beep(UserPrompts::Beep::Default);
+    if (!beginOperation())
         return 0;
-    }
-    busy_ = true;
     const int result = interpreter_bootstrap::run(*terminal_, dialogParent(), handshake, scriptName,
                                                   monitorName, programName);
     endOperation();
@@ -357,15 +351,16 @@ void TtyDockingBar::onLogFailed(const QString& path, const QString& reason) {
          QStringLiteral("Torvik"), QMessageBox::Ok, QMessageBox::Warning});
 }
 
-// The edit control's own items (Copy, Select All) and the log's.
+void TtyDockingBar::addContextMenuActions(const QList<QAction*>& actions) {
+    contextActions_ += actions;
+}
+
+// The edit control's own items (Copy, Select All), then the commands given.
 void TtyDockingBar::showContextMenu(const QPoint& position) {
     std::unique_ptr<QMenu> menu(terminal_->createStandardContextMenu(position));
-    menu->addSeparator();
-    menu->addAction(QStringLiteral("Log to file..."), this, [this] { startLog(); })
-        ->setEnabled(!isLogging());
-    menu->addAction(QStringLiteral("Stop logging"), this, [this] { stopLog(); })
-        ->setEnabled(isLogging());
-    addOptionItem(*menu, QStringLiteral("Log what is sent"), settings::kLogSent);
-    addOptionItem(*menu, QStringLiteral("Time stamps in log"), settings::kLogTimestamps);
+    if (!contextActions_.isEmpty()) {
+        menu->addSeparator();
+        menu->addActions(contextActions_);
+    }
     menu->exec(terminal_->viewport()->mapToGlobal(position));
 }

@@ -70,6 +70,8 @@ class TtyDockingBar : public QDockWidget {
     board_listing::Result listBoardProgram(std::string& answer);
     // Puts a command on the bar's own toolbar (shown once it has one).
     void addToolBarAction(QAction* action);
+    // Commands shown in the terminal's context menu after its own items.
+    void addContextMenuActions(const QList<QAction*>& actions);
     // Bootstraps the interpreter with the board model's image files (names
     // in the program directory). 1 when the interpreter runs.
     int bootstrap(char handshake, const QString& scriptName, const QString& monitorName,
@@ -107,6 +109,7 @@ class TtyDockingBar : public QDockWidget {
     QString portDevice() const;
     void onDeviceLost();
     void onDeviceBack(const QString& device);
+    bool beginOperation();
     void endOperation();
     void onLogFailed(const QString& path, const QString& reason);
     void showContextMenu(const QPoint& position);
@@ -119,6 +122,7 @@ class TtyDockingBar : public QDockWidget {
     int backgroundColor_ = 0;
     CTtyEdit* terminal_ = nullptr;
     QToolBar* toolBar_ = nullptr;
+    QList<QAction*> contextActions_;
     LogFont logFont_;
     int connected_ = 0;
     bool busy_ = false;  // a download, bootstrap or listing runs (they don't nest)

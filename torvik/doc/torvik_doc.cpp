@@ -7,6 +7,7 @@
 #include "board_program.h"
 #include "child_frame.h"
 #include "document_type.h"
+#include "edit_file_system.h"
 #include "profile.h"
 #include "resource_ids.h"
 #include "string_table.h"
@@ -22,7 +23,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,25 +42,22 @@ QString caption() {
 
 // Why a file cannot be opened as a document; empty when it can. Only
 // regular files are documents: reading a named pipe or a device could wait
-// forever. The open does not wait, and the type is taken from the file
-// opened, not from a path that could change in between.
+// forever. The engine's open does not wait and refuses them (ENXIO) by the
+// type of the file it opened.
 QString whyNotReadable(const QString& path) {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st;
-    const int error = fd < 0 ? errno : fstat(fd, &st) != 0 ? errno : 0;
-    if (fd >= 0)
+    struct stat st {};  // mode 0 (a device) when the open itself says ENXIO
+    const int fd = edit_fs::OpenForReading(QFile::encodeName(path).constData(), st);
+    if (fd >= 0) {
         ::close(fd);
-    if (error)
-        return QString::fromLocal8Bit(std::strerror(error));
-    if (S_ISDIR(st.st_mode))
-        return QString::fromLocal8Bit(std::strerror(EISDIR));
+        return {};
+    }
+    if (errno != ENXIO)
+        return QString::fromLocal8Bit(std::strerror(errno));
     if (S_ISFIFO(st.st_mode))
         return QStringLiteral("it is a named pipe, not a regular file");
     if (S_ISSOCK(st.st_mode))
         return QStringLiteral("it is a socket, not a regular file");
-    if (!S_ISREG(st.st_mode))
-        return QStringLiteral("it is a device, not a regular file");
-    return {};
+    return QStringLiteral("it is a device, not a regular file");
 }
 
 }  // namespace

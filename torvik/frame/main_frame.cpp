@@ -173,6 +173,9 @@ bool CMainFrame::createTtyBar() {
     connect(ttyBar_, &TtyDockingBar::statusMessage, statusBar_,
             [this](const QString& text) { statusBar_->showMessage(text); });
     connect(ttyBar_, &TtyDockingBar::logChanged, statusBar_, &FrameStatusBar::showLogFile);
+    ttyBar_->addContextMenuActions({router_->action(TtyLogStart), router_->action(TtyLogStop),
+                                    router_->action(TtyLogSent),
+                                    router_->action(TtyLogTimestamps)});
     linkTtyBarToSources();
     return true;
 }
