@@ -22,13 +22,6 @@ namespace {
 constexpr std::uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                      IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
-std::string parentOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string nameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -59,6 +52,13 @@ std::string groupName(gid_t gid) {
 
 }  // namespace
 
+std::string parentFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 // Without a closing '/', so that a name joins it with one.
 std::string serialByIdFolder() {
     const char* given = std::getenv("TORVIK_SERIAL_BY_ID");
@@ -79,7 +79,7 @@ std::string serialIdentity(const std::string& device, const std::string& byIdFol
     if (node.empty() || folder.empty())
         return {};
     // The device named by its by-id link: the link's folder, not the node's.
-    if (deviceNode(parentOf(device)) == folder)
+    if (deviceNode(parentFolder(device)) == folder)
         return nameOf(device);
     for (const std::string& name : entriesOf(folder)) {
         if (deviceNode(folder + "/" + name) == node)
@@ -123,14 +123,21 @@ void DeviceWatch::renewWatches() {
     if (fd_ < 0)
         return;
     for (const std::string& folder : folders_) {
-        for (std::string at = folder; !at.empty(); at = at == "/" ? std::string() : parentOf(at)) {
-            const int wd = ::inotify_add_watch(fd_, at.c_str(), kWatchMask);
-            if (wd >= 0) {
-                if (std::find(watches_.begin(), watches_.end(), wd) == watches_.end())
-                    watches_.push_back(wd);
-                break;
-            }
-        }
+        const int wd = addNearestWatch(folder);
+        if (wd >= 0 && std::find(watches_.begin(), watches_.end(), wd) == watches_.end())
+            watches_.push_back(wd);
+    }
+}
+
+// A folder that is not there yet is watched through the nearest folder
+// above it that is; -1 when none can be watched.
+int DeviceWatch::addNearestWatch(const std::string& folder) const {
+    for (std::string at = folder;;) {
+        const int wd = ::inotify_add_watch(fd_, at.c_str(), kWatchMask);
+        const std::string up = parentFolder(at);
+        if (wd >= 0 || up == at)
+            return wd;
+        at = up;
     }
 }
 

@@ -4,15 +4,6 @@
 #include <platform/serial.h>
 #include <QSocketNotifier>
 
-namespace {
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-}  // namespace
-
 DeviceReturn::DeviceReturn(QObject* parent) : QObject(parent) {
     if (watch_.fd() < 0 || tvk::hangUpNoticeFd() < 0)
         return;  // the device is simply not followed
@@ -36,7 +27,7 @@ void DeviceReturn::follow(const QString& device) {
     byIdFolder_ = tvk::serialByIdFolder();
     identity_ = tvk::serialIdentity(device_, byIdFolder_);
     state_ = node_.empty() ? State::Idle : State::Following;
-    watch_.watch({byIdFolder_, folderOf(node_), folderOf(device_)});
+    watch_.watch({byIdFolder_, tvk::parentFolder(node_), tvk::parentFolder(device_)});
 }
 
 void DeviceReturn::forget() {

@@ -28,6 +28,10 @@ namespace tvk {
 // $TORVIK_SERIAL_BY_ID when set and not empty, else "/dev/serial/by-id".
 std::string serialByIdFolder();
 
+// The folder a path names its file in: "/" for a file at the root, "." for
+// a bare name.
+std::string parentFolder(const std::string& path);
+
 // The device node a path leads to, links followed; empty when there is none.
 std::string deviceNode(const std::string& path);
 
@@ -63,6 +67,7 @@ class DeviceWatch {
 
   private:
     void renewWatches();
+    int addNearestWatch(const std::string& folder) const;
     void removeWatches();
 
     int fd_ = -1;
